@@ -1,0 +1,27 @@
+#ifndef _TYPE_CONSTANTS_H
+#define _TYPE_CONSTANTS_H
+
+// Field type codes of BMessage (four-character codes).
+enum {
+	B_ANY_TYPE = 'ANYT',
+	B_BOOL_TYPE = 'BOOL',
+	B_INT8_TYPE = 'BYTE',
+	B_INT16_TYPE = 'SHRT',
+	B_INT32_TYPE = 'LONG',
+	B_INT64_TYPE = 'LLNG',
+	B_UINT8_TYPE = 'UBYT',
+	B_UINT16_TYPE = 'USHT',
+	B_UINT32_TYPE = 'ULNG',
+	B_UINT64_TYPE = 'ULLG',
+	B_FLOAT_TYPE = 'FLOT',
+	B_DOUBLE_TYPE = 'DBLE',
+	B_STRING_TYPE = 'CSTR',
+	B_POINT_TYPE = 'BPNT',
+	B_RECT_TYPE = 'RECT',
+	B_POINTER_TYPE = 'PNTR',
+	B_MESSAGE_TYPE = 'MSGG',
+	B_RAW_TYPE = 'RAWT',
+	B_RGB_COLOR_TYPE = 'RGBC'
+};
+
+#endif	// _TYPE_CONSTANTS_H

@@ -1,0 +1,80 @@
+#ifndef _PRIVATE_DISPLAY_BACKEND_H
+#define _PRIVATE_DISPLAY_BACKEND_H
+
+#include <Rect.h>
+#include <String.h>
+#include <SupportDefs.h>
+
+class BLooper;
+
+namespace BPrivate {
+
+typedef int32 surface_id;
+
+enum surface_kind {
+	SURFACE_TITLED,		// decorated by the window manager
+	SURFACE_BORDERLESS,	// no decoration (B_NO_BORDER_WINDOW_LOOK)
+	SURFACE_POPUP		// menus: borderless, placed exactly, never takes the focus
+};
+
+struct SurfaceSpec {
+	BRect			frame;		// content area in screen coordinates
+	BString			title;
+	surface_kind	kind = SURFACE_TITLED;
+	bool			resizable = false;
+	bool			minimizable = true;
+	bool			modal = false;	// B_MODAL_APP_WINDOW_FEEL
+};
+
+// What the platform needs of a screen. Every call may come from any thread; the backend
+// does its own synchronisation (the SDL one forwards to the main thread).
+//
+// Events flow back to the surface's owner as BMessages posted to it:
+//   B_MOUSE_DOWN, B_MOUSE_MOVED, B_MOUSE_UP: BPoint "be:window_where" (content coordinates),
+//       BPoint "screen_where", int32 "buttons" (held after the event), int32 "modifiers",
+//       int32 "clicks" (down only), int64 "when"
+//   B_MOUSE_WHEEL_CHANGED: float "be:wheel_delta_x", "be:wheel_delta_y"
+//   B_KEY_DOWN, B_KEY_UP: string "bytes" (UTF-8), int32 "raw_char", int32 "key",
+//       int32 "modifiers", int64 "when"
+//   B_WINDOW_ACTIVATED: bool "active"
+//   B_QUIT_REQUESTED: the close box was clicked
+//   B_WINDOW_MOVED: BPoint "where" (content left-top, when the window manager moved it)
+//   B_SCREEN_CHANGED: BRect "frame", int32 "mode"
+class DisplayBackend {
+public:
+	virtual					~DisplayBackend() = default;
+
+	virtual	const char*		Name() const = 0;
+
+	virtual	surface_id		CreateSurface(const SurfaceSpec& spec, BLooper* owner) = 0;
+	virtual	void			DestroySurface(surface_id surface) = 0;
+	virtual	void			SetSurfaceTitle(surface_id surface, const char* title) = 0;
+	virtual	void			MoveSurface(surface_id surface, BPoint leftTop) = 0;
+	virtual	void			ResizeSurface(surface_id surface, int32 width, int32 height) = 0;
+	virtual	void			ShowSurface(surface_id surface) = 0;
+	virtual	void			HideSurface(surface_id surface) = 0;
+	virtual	void			ActivateSurface(surface_id surface) = 0;
+
+	// Hands rectangles (window pixel coordinates, inclusive) of a window's backing store
+	// (B_RGBA32, width x height) to the display. Copies them and returns at once; never
+	// waits for the screen.
+	virtual	void			Present(surface_id surface, const uint8* bits, int32 width,
+								int32 height, int32 bytesPerRow, const BRect* rects,
+								int32 count) = 0;
+
+	virtual	BRect			ScreenFrame() = 0;
+
+	virtual	BString			ClipboardText() = 0;
+	virtual	void			SetClipboardText(const char* text) = 0;
+};
+
+// The backend of this process, made on first use: TALVANE_DISPLAY=headless selects the
+// in-memory screen, anything else SDL.
+DisplayBackend* Display();
+
+// Replaces the process's backend (tests). Not owned; null restores the default choice.
+void SetDisplay(DisplayBackend* backend);
+
+}	// namespace BPrivate
+
+#endif	// _PRIVATE_DISPLAY_BACKEND_H

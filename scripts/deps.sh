@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package needed to build, run and test Talvane.
+# Safe to run again: packages already present are left as they are.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config
+  libsdl2-dev libsdl2-mixer-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev
+  # runtime font fallback
+  fonts-dejavu-core
+  # tests, sanitizers, fuzzing, benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  # real-display tests
+  xvfb xdotool x11-utils imagemagick openbox
+)
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

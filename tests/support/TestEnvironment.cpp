@@ -1,0 +1,70 @@
+#include "TestEnvironment.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string sRoot;
+std::atomic<int> sCounter{0};
+}
+
+void
+TestEnvironment::Isolate()
+{
+	char pattern[] = "/tmp/talvane-test-XXXXXX";
+	const char* made = mkdtemp(pattern);
+	if (made == nullptr)
+		std::abort();
+	sRoot = made;
+	fs::create_directories(sRoot + "/home");
+	fs::create_directories(sRoot + "/config");
+	setenv("HOME", (sRoot + "/home").c_str(), 1);
+	setenv("XDG_CONFIG_HOME", (sRoot + "/config").c_str(), 1);
+	setenv("TALVANE_DISPLAY", "headless", 0);
+	setenv("TALVANE_AUDIO", "record", 0);
+}
+
+void
+TestEnvironment::CleanUp()
+{
+	if (sRoot.empty())
+		return;
+	std::error_code error;
+	fs::remove_all(sRoot, error);
+}
+
+const std::string&
+TestEnvironment::Root()
+{
+	return sRoot;
+}
+
+std::string
+TestEnvironment::MakeTempDir(const char* hint)
+{
+	std::string path = sRoot + "/" + hint + std::to_string(sCounter++);
+	fs::create_directories(path);
+	return path;
+}
+
+bool
+TestEnvironment::WriteFile(const std::string& path, const std::string& bytes)
+{
+	std::ofstream out(path, std::ios::binary | std::ios::trunc);
+	out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+	return static_cast<bool>(out);
+}
+
+std::string
+TestEnvironment::ReadFile(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}

@@ -1,0 +1,29 @@
+#ifndef TEST_ENVIRONMENT_H
+#define TEST_ENVIRONMENT_H
+
+#include <string>
+
+namespace TestEnvironment {
+
+// Points HOME and XDG_CONFIG_HOME at a new private folder and selects the headless
+// display and the recording sound backend (unless the caller's environment chose others).
+void Isolate();
+
+// Removes the private folder made by Isolate().
+void CleanUp();
+
+// The private folder made by Isolate().
+const std::string& Root();
+
+// A new empty folder inside Root(), for one test's files.
+std::string MakeTempDir(const char* hint = "t");
+
+// Writes bytes to a file, creating or replacing it.
+bool WriteFile(const std::string& path, const std::string& bytes);
+
+// Reads a whole file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+
+}	// namespace TestEnvironment
+
+#endif	// TEST_ENVIRONMENT_H

@@ -1,0 +1,16 @@
+// Every test program starts here. Before any test runs, HOME and XDG_CONFIG_HOME point at a
+// fresh temporary folder, so nothing a test does can read or write the player's real settings,
+// and the display and sound backends default to their in-memory forms.
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+int
+main(int argc, char** argv)
+{
+	TestEnvironment::Isolate();
+	testing::InitGoogleTest(&argc, argv);
+	int result = RUN_ALL_TESTS();
+	TestEnvironment::CleanUp();
+	return result;
+}
