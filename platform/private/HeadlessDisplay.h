@@ -1,0 +1,126 @@
+#ifndef _PRIVATE_HEADLESS_DISPLAY_H
+#define _PRIVATE_HEADLESS_DISPLAY_H
+
+#include <DisplayBackend.h>
+#include <InterfaceDefs.h>
+#include <OS.h>
+
+#include <mutex>
+#include <vector>
+
+class BBitmap;
+class BWindow;
+
+namespace BPrivate {
+
+// What the headless screen knows of one surface.
+struct HeadlessSurfaceInfo {
+	surface_id		id = -1;
+	BRect			frame;			// content area in screen coordinates
+	BString			title;
+	surface_kind	kind = SURFACE_TITLED;
+	bool			visible = false;
+	bool			focused = false;
+	bool			modal = false;
+	int32			presents = 0;	// number of Present calls so far
+};
+
+// An in-memory screen for tests: it keeps the latest pixels of every surface and lets a test
+// inject pointer and key input at screen points, as a user would.
+class HeadlessDisplay : public DisplayBackend {
+public:
+							HeadlessDisplay(int32 width = 1024, int32 height = 768);
+	virtual					~HeadlessDisplay();
+
+	// DisplayBackend
+	virtual	const char*		Name() const;
+	virtual	surface_id		CreateSurface(const SurfaceSpec& spec, BLooper* owner);
+	virtual	void			DestroySurface(surface_id surface);
+	virtual	void			SetSurfaceTitle(surface_id surface, const char* title);
+	virtual	void			MoveSurface(surface_id surface, BPoint leftTop);
+	virtual	void			ResizeSurface(surface_id surface, int32 width, int32 height);
+	virtual	void			ShowSurface(surface_id surface);
+	virtual	void			HideSurface(surface_id surface);
+	virtual	void			ActivateSurface(surface_id surface);
+	virtual	void			Present(surface_id surface, const uint8* bits, int32 width,
+								int32 height, int32 bytesPerRow, const BRect* rects,
+								int32 count);
+	virtual	BRect			ScreenFrame();
+	virtual	BString			ClipboardText();
+	virtual	void			SetClipboardText(const char* text);
+
+	// Test API. Input goes to the topmost shown surface under the point (popups above the
+	// others); a press keeps the pointer on its surface until every button is released.
+	// Keys go to the focused surface.
+			void			SetScreenSize(int32 width, int32 height);
+			void			MouseDown(BPoint screenPoint,
+								uint32 buttons = B_PRIMARY_MOUSE_BUTTON,
+								uint32 modifiers = 0, int32 clicks = 1);
+			void			MouseMove(BPoint screenPoint);
+			void			MouseUp(BPoint screenPoint);
+			void			Click(BPoint screenPoint, uint32 buttons = B_PRIMARY_MOUSE_BUTTON,
+								uint32 modifiers = 0);
+			void			Wheel(BPoint screenPoint, float deltaX, float deltaY);
+
+			// bytes is the UTF-8 text of the key (B_TAB, B_ENTER, "a", ...); modifiers
+			// are held for the duration of the key.
+			void			KeyDown(const char* bytes, int32 key = 0, uint32 modifiers = 0);
+			void			KeyUp(const char* bytes, int32 key = 0, uint32 modifiers = 0);
+			void			PressKey(const char* bytes, int32 key = 0, uint32 modifiers = 0);
+			void			PressKey(char byte, uint32 modifiers = 0);
+			void			TypeText(const char* text);
+			// Modifier keys held down, as by a keyboard (also reported by modifiers()).
+			void			SetHeldModifiers(uint32 modifiers);
+			uint32			HeldModifiers() const;
+
+			void			ActivateWindow(BWindow* window);
+
+			// Returns once the application and every window have nothing left to
+			// dispatch; false if that did not happen within the timeout.
+			bool			WaitUntilIdle(bigtime_t timeout = 5000000);
+
+			// Copies of presented pixels (B_RGBA32), owned by the caller; null if the
+			// window has no surface.
+			BBitmap*		GrabWindow(BWindow* window);
+			BBitmap*		GrabScreen();
+			static	bool	SavePNG(const BBitmap* bitmap, const char* path);
+
+			// The window whose shown surface is topmost at a screen point, or null.
+			BWindow*		WindowAt(BPoint screenPoint);
+			bool			GetSurfaceInfo(BWindow* window, HeadlessSurfaceInfo* info);
+			std::vector<HeadlessSurfaceInfo> Surfaces();	// bottom to top
+			BWindow*		FocusedWindow();
+
+private:
+	struct Surface;
+
+			Surface*		_Find(surface_id id);
+			Surface*		_FindByOwner(BLooper* owner);
+			Surface*		_TopAt(BPoint screenPoint);
+			void			_Raise(Surface* surface);
+			void			_Focus(Surface* surface);
+			void			_PostMouse(Surface* surface, uint32 what, BPoint screenPoint,
+								uint32 buttons, int32 clicks);
+			void			_PostKey(uint32 what, const char* bytes, int32 key,
+								uint32 modifiers);
+
+	mutable	std::recursive_mutex fLock;
+			std::vector<Surface*> fSurfaces;	// stacking order, bottom first
+			surface_id		fNextId;
+			int32			fWidth;
+			int32			fHeight;
+			BString			fClipboard;
+			uint32			fHeldModifiers;
+			uint32			fButtons;
+			surface_id		fPointerSurface;	// holds the pointer while buttons are down
+			surface_id		fHoverSurface;
+			surface_id		fFocusSurface;
+			BPoint			fPointer;
+};
+
+// The headless display when it is the active backend, else null.
+HeadlessDisplay* Headless();
+
+}	// namespace BPrivate
+
+#endif	// _PRIVATE_HEADLESS_DISPLAY_H
