@@ -1,0 +1,18 @@
+#ifndef _PLAY_SOUND_H
+#define _PLAY_SOUND_H
+
+#include <OS.h>
+
+struct entry_ref;
+
+typedef int32 sound_handle;
+
+// Starts playing a sound file (OGG Vorbis or WAV) and returns at once with a handle, or a
+// negative error (missing or unplayable file) without playing anything. Sounds are
+// always mixed and played in the background; the flags are accepted for compatibility.
+sound_handle play_sound(const entry_ref* soundRef, bool mix, bool queue, bool background);
+status_t stop_sound(sound_handle handle);
+// Waits until the sound has finished.
+status_t wait_for_sound(sound_handle handle);
+
+#endif	// _PLAY_SOUND_H
