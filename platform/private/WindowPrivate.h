@@ -1,0 +1,36 @@
+#ifndef _PRIVATE_WINDOW_PRIVATE_H
+#define _PRIVATE_WINDOW_PRIVATE_H
+
+#include <SupportDefs.h>
+
+class BBitmap;
+class BMessage;
+class BView;
+class BWindow;
+
+namespace BPrivate {
+
+// A window flag for popup menus: the window gets a borderless popup surface that is placed
+// exactly, stays above the others and never takes the focus.
+const uint32 kPopupWindowFlag = 0x40000000;
+
+// Reaches into a window for the platform's own widgets and tests.
+class WindowAccess {
+public:
+	// The display surface of the window (-1 before it has one).
+	static	int32			Surface(const BWindow* window);
+
+	// The window's backing store; only valid with the window locked.
+	static	const BBitmap*	BackingStore(const BWindow* window);
+
+	// Hands a B_KEY_DOWN message to the default button as if Enter had been pressed on it
+	// (a text field calls this after it took Enter itself). False without a default button.
+	static	bool			PressDefaultButton(BWindow* window, BMessage* keyMessage);
+
+	// The modal-app window now blocking input to the application's other windows, or null.
+	static	BWindow*		BlockingModalWindow();
+};
+
+}	// namespace BPrivate
+
+#endif	// _PRIVATE_WINDOW_PRIVATE_H
