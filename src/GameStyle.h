@@ -1,0 +1,139 @@
+#ifndef GAMESTYLE_H
+#define GAMESTYLE_H
+
+#include <Entry.h>
+#include <Rect.h>
+#include <String.h>
+#include <SupportDefs.h>
+
+#include <mutex>
+#include <vector>
+
+class BBitmap;
+
+// One entry of the theme list: a folder under the themes folder.
+class StyleData {
+public:
+							StyleData();
+							StyleData(const char* name, const char* path,
+								bool incomplete = false);
+
+			BString			fName;
+			BString			fPath;
+			// True when the scan found one of the theme's image files missing. Such
+			// themes are listed and loaded like the others (missing images are built in).
+			bool			fIncomplete;
+};
+
+// The current theme: the sprites that draw the board, the LED displays and the face
+// button, the theme's name and the list of theme folders. One instance lives for the
+// whole run (gGameStyle) and owns every sprite; users fetch sprites again after each
+// theme change instead of keeping them.
+class GameStyle {
+public:
+							GameStyle(const char* name);
+							~GameStyle();
+
+			// Face sprites.
+			BBitmap*		SmileyUp() const { return fSmileyUp; }
+			BBitmap*		SmileyDown() const { return fSmileyDown; }
+			BBitmap*		WinUp() const { return fWinUp; }
+			BBitmap*		WinDown() const { return fWinDown; }
+			BBitmap*		LoseUp() const { return fLoseUp; }
+			BBitmap*		LoseDown() const { return fLoseDown; }
+			BBitmap*		Worry() const { return fWorry; }
+
+			// Tile sprites.
+			BBitmap*		BoxSprite() const { return fBoxSprite; }
+			BBitmap*		BoxDownSprite() const { return fBoxDownSprite; }
+			BBitmap*		BaseSprite() const { return fBaseSprite; }
+			BBitmap*		HitSprite() const { return fHitSprite; }
+			BBitmap*		MineSprite() const { return fMineSprite; }
+			BBitmap*		NotMineSprite() const { return fNotMineSprite; }
+			BBitmap*		FlagSprite() const { return fFlagSprite; }
+			BBitmap*		QuestionSprite() const { return fQuestionSprite; }
+
+			// n from 1 to 8; anything else stops the program.
+			BBitmap*		NumberSprite(uint8 n) const;
+			// d from 0 to 9, kept in range by the caller.
+			BBitmap*		LEDSprite(uint8 d) const { return fLEDSprites[d]; }
+
+			// The tables inside the object: their address never changes, only their
+			// contents do when a theme is loaded.
+			BBitmap**		LEDSprites() { return fLEDSprites; }
+			BBitmap**		NumberSprites() { return fNumberSprites; }
+
+			// The closed tile's bounds, which set the board's tile pitch.
+			BRect			TileSize() const;
+			// Column x, row y (from 0) in the play field's coordinates.
+			BRect			TileRect(int32 x, int32 y) const;
+
+			const char*		StyleName() const { return fStyleName.String(); }
+			int32			CountStyles() const;
+			const char*		StyleAt(const int32& index) const;
+
+			// Deletes the tile, number and LED sprites (not the faces, which the face
+			// button may still hold). The pointers stay in their slots: this is only
+			// ever followed at once by a complete load or by the destructor.
+			void			MakeEmpty();
+
+			// One sprite: the file in the theme folder, else the built-in image of that
+			// name. The caller owns the result, which may be null.
+			BBitmap*		GetStyleBitmap(entry_ref folder, const char* fileName);
+
+			// Loads the named theme (null: the built-in set); false when no theme of
+			// that name is listed, leaving the sprites and naming the theme "Default".
+			bool			SetStyle(const char* name);
+
+			// Fills the theme list from the themes folder beside the executable.
+			void			ScanStyles();
+
+			// A successful SetStyle keeps the faces it replaced, since the face button
+			// may still draw them. Call this once the face button has the new faces.
+			void			ReleaseRetiredFaces();
+			int32			CountRetiredFaces() const;
+
+			// The custom level dialog reads the tile size and the face size from its own
+			// thread while the main window may be switching themes: SetStyle holds this
+			// lock while it replaces sprites, and GetDialogMetrics reads under it. The
+			// main window's own reads need no lock, since every SetStyle runs there.
+			bool			Lock();
+			void			Unlock();
+			void			GetDialogMetrics(BRect* tileSize, BRect* faceBounds);
+
+private:
+							GameStyle(const GameStyle&) = delete;
+			GameStyle&		operator=(const GameStyle&) = delete;
+
+			void			_LoadSprites(const entry_ref& folder);
+			void			_RetireFaces();
+			static bool		_FindThemesFolder(BString* path);
+
+			BBitmap*		fSmileyUp;
+			BBitmap*		fSmileyDown;
+			BBitmap*		fWinUp;
+			BBitmap*		fWinDown;
+			BBitmap*		fLoseUp;
+			BBitmap*		fLoseDown;
+			BBitmap*		fWorry;
+
+			BBitmap*		fBoxSprite;
+			BBitmap*		fBoxDownSprite;
+			BBitmap*		fBaseSprite;
+			BBitmap*		fHitSprite;
+			BBitmap*		fMineSprite;
+			BBitmap*		fNotMineSprite;
+			BBitmap*		fFlagSprite;
+			BBitmap*		fQuestionSprite;
+
+			BBitmap*		fNumberSprites[8];
+			BBitmap*		fLEDSprites[10];
+
+			std::vector<StyleData*> fStyleList;
+			BString			fStyleName;
+
+			std::vector<BBitmap*> fRetiredFaces;
+	mutable	std::recursive_mutex fLock;
+};
+
+#endif	// GAMESTYLE_H
