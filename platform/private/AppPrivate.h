@@ -1,0 +1,25 @@
+#ifndef _PRIVATE_APP_PRIVATE_H
+#define _PRIVATE_APP_PRIVATE_H
+
+#include <SupportDefs.h>
+
+class BLooper;
+class BWindow;
+
+namespace BPrivate {
+
+// The application's window list, in creation order. BWindow's constructor registers the
+// window (with itself as the looper, since BWindow is a BLooper); its destructor removes it.
+void RegisterWindow(BWindow* window, BLooper* looper);
+void UnregisterWindow(BWindow* window);
+
+// Makes GetAppInfo() report this file as the executable (null: the real one again), so
+// tests can put theme folders beside a fake executable.
+void SetExecutablePathForTesting(const char* path);
+
+// The executable's absolute path (the testing override when set).
+const char* ExecutablePath();
+
+}	// namespace BPrivate
+
+#endif	// _PRIVATE_APP_PRIVATE_H
