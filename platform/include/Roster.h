@@ -13,13 +13,18 @@ typedef int32 port_id;
 #endif
 
 // Launch flags of app_info.
+#ifndef _APP_LAUNCH_FLAGS_DEFINED
+#define _APP_LAUNCH_FLAGS_DEFINED
 enum {
 	B_SINGLE_LAUNCH = 0x0,
 	B_MULTIPLE_LAUNCH = 0x1,
 	B_EXCLUSIVE_LAUNCH = 0x2,
+	B_LAUNCH_MASK = 0x3,
 	B_BACKGROUND_APP = 0x4,
 	B_ARGV_ONLY = 0x8
 };
+#endif
+
 
 struct app_info {
 							app_info();
