@@ -125,6 +125,15 @@ public:
 private:
 	friend class BPrivate::FontAccess;
 
+	// The system fonts; constant-initialised so they are usable from any static constructor.
+	constexpr				BFont(uint8 generic, uint16 face, float size)
+								:
+								fFamily{}, fStyle{}, fGeneric(generic), fSize(size), fFace(face),
+								fShear(90.0f), fRotation(0.0f), fSpacing(B_BITMAP_SPACING),
+								fEncoding(B_UNICODE_UTF8), fFlags(0), fResolved(nullptr)
+							{
+							}
+
 			BPrivate::FontFace* _Face() const;
 			void			_CopyFrom(const BFont& font);
 
@@ -141,6 +150,8 @@ private:
 			uint8			fEncoding;
 			uint32			fFlags;
 	mutable std::atomic<BPrivate::FontFace*> fResolved;
+
+	static	BFont			sSystemFonts[3];	// plain, bold, fixed
 };
 
 extern const BFont* be_plain_font;

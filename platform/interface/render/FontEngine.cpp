@@ -1,0 +1,421 @@
+#include "FontEngine.h"
+
+#include "Utf8.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <strings.h>
+#include <unordered_map>
+#include <vector>
+
+namespace BPrivate {
+
+class FontFace {
+public:
+	FT_Face					ft = nullptr;
+	int32					id = 0;
+	std::string				family;
+	std::string				style;
+	bool					fixed = false;
+	bool					kerning = false;
+	FT_F26Dot6				currentSize = -1;
+
+	// Metrics in font units, for unrounded ascent and descent at any size.
+	float					unitsPerEm = 0;
+	float					ascender = 0;
+	float					descender = 0;
+	float					lineHeight = 0;
+};
+
+}	// namespace BPrivate
+
+using namespace BPrivate;
+
+namespace {
+
+const char* kFallbackDir = "/usr/share/fonts/truetype/dejavu/";
+
+// Sizes beyond this are drawn at this size; nothing the game shows comes close.
+const float kMaxPixelSize = 1000.0f;
+
+// Keeps the cache from growing without bound when many sizes are used.
+const size_t kMaxCachedGlyphs = 8192;
+
+struct Glyph {
+	bool					loaded = false;
+	float					advance = 0;
+	bool					hasImage = false;
+	int32					width = 0;
+	int32					rows = 0;
+	int32					left = 0;
+	int32					top = 0;
+	std::vector<uint8>		coverage;
+};
+
+// Everything FreeType and fontconfig touch sits behind one lock: several window threads
+// measure and draw text at once.
+struct Engine {
+	std::mutex				lock;
+	bool					triedInit = false;
+	FT_Library				library = nullptr;
+	bool					fontconfig = false;
+	std::unordered_map<std::string, FontFace*> requests;
+	std::unordered_map<std::string, FontFace*> files;
+	std::vector<std::unique_ptr<FontFace>> faces;
+	std::unordered_map<uint64, Glyph> glyphs;
+};
+
+// Never destroyed: window threads may still draw text while the process exits.
+Engine&
+TheEngine()
+{
+	static Engine* sEngine = new Engine;
+	return *sEngine;
+}
+
+void
+InitLocked(Engine& engine)
+{
+	if (engine.triedInit)
+		return;
+	engine.triedInit = true;
+	if (FT_Init_FreeType(&engine.library) != 0)
+		engine.library = nullptr;
+	engine.fontconfig = FcInit() == FcTrue;
+}
+
+FontFace*
+LoadFileLocked(Engine& engine, const std::string& path, int index)
+{
+	if (engine.library == nullptr || path.empty())
+		return nullptr;
+	std::string key = path + "#" + std::to_string(index);
+	auto found = engine.files.find(key);
+	if (found != engine.files.end())
+		return found->second;
+
+	FT_Face ft = nullptr;
+	if (FT_New_Face(engine.library, path.c_str(), index, &ft) != 0 || ft == nullptr) {
+		engine.files[key] = nullptr;
+		return nullptr;
+	}
+	// Only outline fonts give the unrounded metrics and any size we need.
+	if (!FT_IS_SCALABLE(ft) || ft->units_per_EM == 0) {
+		FT_Done_Face(ft);
+		engine.files[key] = nullptr;
+		return nullptr;
+	}
+	FT_Select_Charmap(ft, FT_ENCODING_UNICODE);
+
+	auto face = std::make_unique<FontFace>();
+	face->ft = ft;
+	face->id = static_cast<int32>(engine.faces.size()) + 1;
+	face->family = ft->family_name != nullptr ? ft->family_name : "";
+	face->style = ft->style_name != nullptr ? ft->style_name : "";
+	face->fixed = FT_IS_FIXED_WIDTH(ft);
+	face->kerning = FT_HAS_KERNING(ft);
+	face->unitsPerEm = ft->units_per_EM;
+	face->ascender = ft->ascender;
+	face->descender = -static_cast<float>(ft->descender);
+	face->lineHeight = ft->height;
+
+	FontFace* result = face.get();
+	engine.faces.push_back(std::move(face));
+	engine.files[key] = result;
+	return result;
+}
+
+bool
+PatternHasString(FcPattern* pattern, const char* object, const char* wanted)
+{
+	FcChar8* value = nullptr;
+	for (int i = 0; FcPatternGetString(pattern, object, i, &value) == FcResultMatch; i++) {
+		if (value != nullptr && strcasecmp(reinterpret_cast<const char*>(value), wanted) == 0)
+			return true;
+	}
+	return false;
+}
+
+// Asks fontconfig for the best match; for a named family (and style) only an exact match
+// counts, since fontconfig always returns something.
+FontFace*
+MatchLocked(Engine& engine, uint8 generic, const char* family, const char* style, uint16 bits)
+{
+	if (!engine.fontconfig)
+		return nullptr;
+	FcPattern* pattern = FcPatternCreate();
+	if (pattern == nullptr)
+		return nullptr;
+	const char* familyName = family != nullptr ? family
+		: generic == FONT_GENERIC_MONO ? "monospace" : "sans-serif";
+	FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyName));
+	if (style != nullptr) {
+		FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style));
+	} else {
+		int weight = FC_WEIGHT_REGULAR;
+		if ((bits & B_HEAVY_FACE) != 0)
+			weight = FC_WEIGHT_HEAVY;
+		else if ((bits & B_BOLD_FACE) != 0)
+			weight = FC_WEIGHT_BOLD;
+		else if ((bits & B_LIGHT_FACE) != 0)
+			weight = FC_WEIGHT_LIGHT;
+		FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+		FcPatternAddInteger(pattern, FC_SLANT,
+			(bits & B_ITALIC_FACE) != 0 ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+		if ((bits & B_CONDENSED_FACE) != 0)
+			FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_CONDENSED);
+	}
+	FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+	FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+	FcDefaultSubstitute(pattern);
+
+	FcResult result = FcResultNoMatch;
+	FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+	FcPatternDestroy(pattern);
+	if (match == nullptr)
+		return nullptr;
+
+	FontFace* face = nullptr;
+	bool accepted = true;
+	if (family != nullptr && !PatternHasString(match, FC_FAMILY, family))
+		accepted = false;
+	if (style != nullptr && !PatternHasString(match, FC_STYLE, style))
+		accepted = false;
+	FcChar8* file = nullptr;
+	int index = 0;
+	if (accepted && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch
+		&& file != nullptr) {
+		FcPatternGetInteger(match, FC_INDEX, 0, &index);
+		face = LoadFileLocked(engine, reinterpret_cast<const char*>(file), index);
+	}
+	FcPatternDestroy(match);
+	return face;
+}
+
+FontFace*
+FallbackLocked(Engine& engine, uint8 generic, uint16 bits)
+{
+	bool bold = (bits & (B_BOLD_FACE | B_HEAVY_FACE)) != 0;
+	bool italic = (bits & B_ITALIC_FACE) != 0;
+	std::string base = std::string(kFallbackDir)
+		+ (generic == FONT_GENERIC_MONO ? "DejaVuSansMono" : "DejaVuSans");
+	std::string variant = bold && italic ? "-BoldOblique" : bold ? "-Bold"
+		: italic ? "-Oblique" : "";
+	FontFace* face = LoadFileLocked(engine, base + variant + ".ttf", 0);
+	if (face == nullptr)
+		face = LoadFileLocked(engine, base + ".ttf", 0);
+	if (face == nullptr && generic != FONT_GENERIC_SANS)
+		face = LoadFileLocked(engine, std::string(kFallbackDir) + "DejaVuSans.ttf", 0);
+	return face;
+}
+
+FT_F26Dot6
+ToFixedSize(float size)
+{
+	if (!(size > 0))
+		return 0;
+	if (size > kMaxPixelSize)
+		size = kMaxPixelSize;
+	return static_cast<FT_F26Dot6>(std::lround(size * 64.0f));
+}
+
+const Glyph*
+GlyphLocked(Engine& engine, FontFace* face, FT_F26Dot6 size, FT_UInt index, bool wantImage)
+{
+	uint64 key = (static_cast<uint64>(face->id & 0xffff) << 48)
+		| (static_cast<uint64>(size & 0xffffff) << 24) | (index & 0xffffff);
+	Glyph& glyph = engine.glyphs[key];
+	if (glyph.loaded && (!wantImage || glyph.hasImage))
+		return &glyph;
+	glyph.loaded = true;
+	glyph.hasImage = wantImage;
+
+	if (face->currentSize != size) {
+		if (FT_Set_Char_Size(face->ft, 0, size, 72, 72) != 0)
+			return &glyph;
+		face->currentSize = size;
+	}
+	if (FT_Load_Glyph(face->ft, index, FT_LOAD_TARGET_LIGHT) != 0)
+		return &glyph;
+	FT_GlyphSlot slot = face->ft->glyph;
+	// The unhinted advance: widths stay proportional to the size.
+	glyph.advance = static_cast<float>(slot->linearHoriAdvance) / 65536.0f;
+	if (!wantImage)
+		return &glyph;
+
+	if (FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0)
+		return &glyph;
+	const FT_Bitmap& bitmap = slot->bitmap;
+	if (bitmap.buffer == nullptr || bitmap.width == 0 || bitmap.rows == 0)
+		return &glyph;
+	bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+	if (!mono && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
+		return &glyph;
+
+	glyph.width = static_cast<int32>(bitmap.width);
+	glyph.rows = static_cast<int32>(bitmap.rows);
+	glyph.left = slot->bitmap_left;
+	glyph.top = slot->bitmap_top;
+	glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.rows);
+	int levels = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 255;
+	for (int32 y = 0; y < glyph.rows; y++) {
+		const uint8* source = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
+		uint8* target = glyph.coverage.data() + static_cast<size_t>(y) * glyph.width;
+		for (int32 x = 0; x < glyph.width; x++) {
+			if (mono)
+				target[x] = (source[x >> 3] & (0x80 >> (x & 7))) != 0 ? 255 : 0;
+			else
+				target[x] = static_cast<uint8>(source[x] * 255 / levels);
+		}
+	}
+	return &glyph;
+}
+
+}	// namespace
+
+namespace BPrivate {
+
+FontFace*
+ResolveFace(uint8 generic, const char* family, const char* style, uint16 bits)
+{
+	if (family != nullptr && family[0] == '\0')
+		family = nullptr;
+	if (style != nullptr && style[0] == '\0')
+		style = nullptr;
+	const uint16 kStyleBits = B_ITALIC_FACE | B_BOLD_FACE | B_CONDENSED_FACE | B_LIGHT_FACE
+		| B_HEAVY_FACE;
+	std::string key = family != nullptr ? std::string("f:") + family
+		: "g:" + std::to_string(generic);
+	key += style != nullptr ? std::string("|s:") + style
+		: "|b:" + std::to_string(bits & kStyleBits);
+
+	Engine& engine = TheEngine();
+	std::lock_guard<std::mutex> guard(engine.lock);
+	auto found = engine.requests.find(key);
+	if (found != engine.requests.end())
+		return found->second;
+
+	InitLocked(engine);
+	FontFace* face = MatchLocked(engine, generic, family, style, bits & kStyleBits);
+	if (face == nullptr && family == nullptr && style == nullptr)
+		face = FallbackLocked(engine, generic, bits);
+	engine.requests[key] = face;
+	return face;
+}
+
+void
+GetFaceNames(FontFace* face, font_family* family, font_style* style)
+{
+	if (family != nullptr) {
+		(*family)[0] = '\0';
+		if (face != nullptr)
+			strncat(*family, face->family.c_str(), B_FONT_FAMILY_LENGTH);
+	}
+	if (style != nullptr) {
+		(*style)[0] = '\0';
+		if (face != nullptr)
+			strncat(*style, face->style.c_str(), B_FONT_STYLE_LENGTH);
+	}
+}
+
+uint16
+FaceBitsForStyle(const char* style)
+{
+	if (style == nullptr)
+		return B_REGULAR_FACE;
+	std::string lower(style);
+	for (char& c : lower)
+		c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+	uint16 bits = 0;
+	if (lower.find("bold") != std::string::npos)
+		bits |= B_BOLD_FACE;
+	if (lower.find("italic") != std::string::npos || lower.find("oblique") != std::string::npos)
+		bits |= B_ITALIC_FACE;
+	if (lower.find("condensed") != std::string::npos)
+		bits |= B_CONDENSED_FACE;
+	if (lower.find("light") != std::string::npos)
+		bits |= B_LIGHT_FACE;
+	if (lower.find("heavy") != std::string::npos || lower.find("black") != std::string::npos)
+		bits |= B_HEAVY_FACE;
+	return bits != 0 ? bits : static_cast<uint16>(B_REGULAR_FACE);
+}
+
+bool
+IsFixedFace(FontFace* face)
+{
+	return face != nullptr && face->fixed;
+}
+
+void
+GetFaceHeight(FontFace* face, float size, font_height* height)
+{
+	if (height == nullptr)
+		return;
+	height->ascent = height->descent = height->leading = 0;
+	FT_F26Dot6 fixedSize = ToFixedSize(size);
+	if (face == nullptr || fixedSize == 0)
+		return;
+	// The face's metrics never change after loading, so no lock is needed here.
+	float scale = static_cast<float>(fixedSize) / 64.0f / face->unitsPerEm;
+	height->ascent = face->ascender * scale;
+	height->descent = face->descender * scale;
+	float gap = face->lineHeight - face->ascender - face->descender;
+	height->leading = gap > 0 ? gap * scale : 0;
+}
+
+float
+LayoutString(FontFace* face, float size, const char* text, int32 length, float x, float y,
+	GlyphSink sink, void* context)
+{
+	FT_F26Dot6 fixedSize = ToFixedSize(size);
+	if (face == nullptr || text == nullptr || fixedSize == 0 || length == 0)
+		return 0;
+	size_t byteCount = length < 0 ? strlen(text) : strnlen(text, static_cast<size_t>(length));
+
+	Engine& engine = TheEngine();
+	std::lock_guard<std::mutex> guard(engine.lock);
+	// Only here, with no glyph handed out, may the cache be emptied.
+	if (engine.glyphs.size() > kMaxCachedGlyphs)
+		engine.glyphs.clear();
+
+	float pen = x;
+	int32 baseline = static_cast<int32>(std::floor(y + 0.5f));
+	FT_UInt previous = 0;
+	const char* cursor = text;
+	const char* end = text + byteCount;
+	while (cursor < end) {
+		uint32 code = DecodeUtf8(cursor, end);
+		if (code < 0x20 || code == 0x7f) {
+			previous = 0;
+			continue;
+		}
+		FT_UInt index = FT_Get_Char_Index(face->ft, code);
+		if (face->kerning && previous != 0 && index != 0) {
+			if (face->currentSize != fixedSize
+				&& FT_Set_Char_Size(face->ft, 0, fixedSize, 72, 72) == 0)
+				face->currentSize = fixedSize;
+			FT_Vector delta = {0, 0};
+			if (face->currentSize == fixedSize
+				&& FT_Get_Kerning(face->ft, previous, index, FT_KERNING_UNFITTED, &delta) == 0)
+				pen += static_cast<float>(delta.x) / 64.0f;
+		}
+		const Glyph* glyph = GlyphLocked(engine, face, fixedSize, index, sink != nullptr);
+		if (sink != nullptr && !glyph->coverage.empty()) {
+			GlyphImage image = {glyph->coverage.data(), glyph->width, glyph->rows,
+				glyph->width, glyph->left, glyph->top};
+			sink(context, image, static_cast<int32>(std::floor(pen + 0.5f)), baseline);
+		}
+		pen += glyph->advance;
+		previous = index;
+	}
+	return pen - x;
+}
+
+}	// namespace BPrivate
