@@ -1,0 +1,690 @@
+#include "FieldView.h"
+
+#include <Alert.h>
+#include <Application.h>
+#include <Font.h>
+#include <InterfaceDefs.h>
+#include <OS.h>
+#include <Path.h>
+#include <PlaySound.h>
+#include <Roster.h>
+#include <Window.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "GameStyle.h"
+#include "Globals.h"
+#include "MainWindow.h"
+
+namespace {
+
+const rgb_color kPauseBackground = {128, 128, 128, 255};
+const rgb_color kPauseText = {0, 0, 255, 255};
+const rgb_color kDimming = {64, 64, 64, 72};
+const rgb_color kCheatTint = {255, 0, 0, 64};
+
+const char* kFlagLimitText = "You already have as many flags as there are mines. "
+	"Unflag a tile before trying to flag another one.";
+
+struct Board {
+	uint16 width;
+	uint16 height;
+	uint16 mines;
+};
+
+// The i-th neighbour of p in the board's fixed walk (row above left to right, left, right,
+// row below left to right); false when that neighbour lies off the board.
+bool
+Neighbour(const Minefield& board, const IntPoint& p, uint8 i, IntPoint* n)
+{
+	static const int8 kDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+	static const int8 kDy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+	int32 x = static_cast<int32>(p.x) + kDx[i];
+	int32 y = static_cast<int32>(p.y) + kDy[i];
+	if (x < 0 || y < 0 || x >= board.Width() || y >= board.Height())
+		return false;
+	*n = IntPoint(static_cast<uint16>(x), static_cast<uint16>(y));
+	return true;
+}
+
+}	// namespace
+
+
+FieldView::FieldView(int32 difficulty)
+	:
+	BView(BRect(0, 0, 1, 1), "fieldview", B_FOLLOW_LEFT | B_FOLLOW_TOP,
+		B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE),
+	fBoard(NULL),
+	fPressed(false),
+	fButtons(0),
+	fSelection(0, 0),
+	fFlagCount(0),
+	fWindow(NULL),
+	fPaused(false)
+{
+	SetDifficulty(static_cast<uint8>(difficulty & 0xff));
+	SetDrawingMode(B_OP_ALPHA);
+
+	app_info info;
+	if (be_app != NULL && be_app->GetAppInfo(&info) == B_OK) {
+		BPath path(&info.ref);
+		if (path.InitCheck() == B_OK && path.GetParent(&path) == B_OK
+			&& path.Append("themes") == B_OK)
+			fThemesFolder = path.Path();
+	}
+	SetSoundRefs();
+}
+
+
+FieldView::~FieldView()
+{
+	delete fBoard;
+}
+
+
+void
+FieldView::AttachedToWindow()
+{
+	BView::AttachedToWindow();
+	// A stand-in window in a test is not a MainWindow; faces then go nowhere.
+	fWindow = dynamic_cast<MainWindow*>(Window());
+}
+
+
+void
+FieldView::SetDifficulty(uint8 code)
+{
+	static const Board kBoards[3] = {{8, 8, 10}, {16, 16, 40}, {30, 16, 99}};
+	if (code > DIFFICULTY_CUSTOM)
+		return;
+	if (code == DIFFICULTY_CUSTOM)
+		SetBoard(gCustomWidth, gCustomHeight, gCustomMines);
+	else
+		SetBoard(kBoards[code].width, kBoards[code].height, kBoards[code].mines);
+}
+
+
+void
+FieldView::SetBoard(uint16 width, uint16 height, uint16 mines)
+{
+	delete fBoard;
+	fBoard = NULL;
+
+	if (width < 2)
+		width = 2;
+	if (height < 2)
+		height = 2;
+
+	BRect tile = gGameStyle->TileSize();
+	ResizeTo((tile.Width() + 1) * width - 1, (tile.Height() + 1) * height - 1);
+
+	gGameState = GAME_NOT_STARTED;
+	fFlagCount = 0;
+
+	fBoard = new Minefield(width, height);
+	fBoard->Reset(mines);
+
+	if (Window() != NULL)
+		_Post(M_SIZE_CHANGED);
+	Invalidate();
+}
+
+
+bool
+FieldView::_Contains(const IntPoint& point) const
+{
+	return point.x < fBoard->Width() && point.y < fBoard->Height();
+}
+
+
+void
+FieldView::_InvalidateTile(const IntPoint& point)
+{
+	Invalidate(gGameStyle->TileRect(point.x, point.y));
+}
+
+
+void
+FieldView::_UpdateNow()
+{
+	if (Window() != NULL)
+		Window()->UpdateIfNeeded();
+}
+
+
+void
+FieldView::_Post(uint32 what)
+{
+	if (Window() != NULL)
+		Window()->PostMessage(what);
+}
+
+
+void
+FieldView::_SetFace(int32 face)
+{
+	if (fWindow != NULL)
+		fWindow->SetFace(face);
+}
+
+
+void
+FieldView::_Play(const entry_ref& sound)
+{
+	play_sound(&sound, true, false, true);
+}
+
+
+// Opens a closed tile, or hits it when it holds a mine.
+void
+FieldView::_OpenOrHit(const IntPoint& point)
+{
+	if (fBoard->IsMine(point)) {
+		fBoard->SetState(point, BOX_HIT);
+		DoLose();
+	} else
+		fBoard->SetState(point, BOX_OPEN);
+}
+
+
+void
+FieldView::OpenBox(const IntPoint& point)
+{
+	if (!_Contains(point))
+		return;
+	if (fBoard->GetState(point) == BOX_CLOSED)
+		_OpenOrHit(point);
+	_InvalidateTile(point);
+}
+
+
+void
+FieldView::ClickBox(const IntPoint& point)
+{
+	if (!_Contains(point))
+		return;
+	if (fBoard->TileDigit(point) != 0)
+		OpenBox(point);
+	else {
+		FloodReveal(point);
+		_UpdateNow();
+	}
+}
+
+
+// Depth-first like a recursive flood, but from an explicit stack so that no board is large
+// enough to overflow the thread's stack. Each frame remembers which neighbour comes next, so
+// tiles are visited in exactly the recursive order.
+void
+FieldView::FloodReveal(IntPoint point)
+{
+	if (!_Contains(point))
+		return;
+
+	struct Frame {
+		IntPoint	tile;
+		uint8		next;
+	};
+
+	if (fBoard->GetState(point) == BOX_CLOSED)
+		_OpenOrHit(point);
+	_InvalidateTile(point);
+
+	std::vector<Frame> stack;
+	stack.push_back({point, 0});
+	while (!stack.empty()) {
+		Frame& frame = stack.back();
+		if (frame.next == 8) {
+			stack.pop_back();
+			continue;
+		}
+		IntPoint neighbour;
+		if (!Neighbour(*fBoard, frame.tile, frame.next++, &neighbour))
+			continue;
+		if (fBoard->GetState(neighbour) != BOX_CLOSED)
+			continue;
+		if (fBoard->TileDigit(neighbour) == 0) {
+			// The recursive step: the neighbour opens itself, then walks its own neighbours.
+			_OpenOrHit(neighbour);
+			_InvalidateTile(neighbour);
+			stack.push_back({neighbour, 0});
+		} else {
+			_OpenOrHit(neighbour);
+			_InvalidateTile(neighbour);
+		}
+	}
+}
+
+
+void
+FieldView::NumberReveal(IntPoint point)
+{
+	if (!_Contains(point) || fBoard->GetState(point) != BOX_OPEN) {
+		if (_Contains(point))
+			_InvalidateTile(point);
+		return;
+	}
+
+	uint8 digit = fBoard->TileDigit(point);
+	uint8 flags = 0;
+	for (uint8 i = 0; i < 8; i++) {
+		IntPoint neighbour;
+		if (Neighbour(*fBoard, point, i, &neighbour)
+			&& fBoard->GetState(neighbour) == BOX_FLAGGED)
+			flags++;
+	}
+	if (digit != flags)
+		return;
+
+	static const int8 kDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+	static const int8 kDy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+	for (uint8 i = 0; i < 8; i++) {
+		// Worked out in 16 bits: a step left of column 0 wraps far off the board.
+		IntPoint target(static_cast<uint16>(point.x + kDx[i]),
+			static_cast<uint16>(point.y + kDy[i]));
+		if (!_Contains(target))
+			continue;
+		if (fBoard->TileDigit(target) != 0)
+			OpenBox(target);
+		else {
+			FloodReveal(target);
+			_UpdateNow();
+		}
+	}
+}
+
+
+void
+FieldView::ToggleBox(const IntPoint& point)
+{
+	if (!_Contains(point))
+		return;
+
+	switch (fBoard->GetState(point)) {
+		case BOX_CLOSED:
+			if (fFlagCount >= MineCount()) {
+				BAlert* alert = new BAlert("Talvane", kFlagLimitText, "OK", NULL, NULL,
+					B_WIDTH_AS_USUAL, B_INFO_ALERT);
+				alert->Go();
+				break;
+			}
+			fBoard->SetState(point, BOX_FLAGGED);
+			fFlagCount++;
+			_Post(M_UPDATE_COUNT);
+			if (fFlagCount == MineCount() && CheckWin())
+				DoWin();
+			break;
+
+		case BOX_FLAGGED:
+			fBoard->SetState(point, BOX_QUESTION);
+			fFlagCount--;
+			_Post(M_UPDATE_COUNT);
+			break;
+
+		case BOX_QUESTION:
+			fBoard->SetState(point, BOX_CLOSED);
+			break;
+
+		default:
+			break;
+	}
+	_InvalidateTile(point);
+}
+
+
+bool
+FieldView::CheckWin()
+{
+	for (uint16 y = 0; y < fBoard->Height(); y++) {
+		for (uint16 x = 0; x < fBoard->Width(); x++) {
+			if (fBoard->GetState(x, y) == BOX_FLAGGED && !fBoard->IsMine(x, y))
+				return false;
+		}
+	}
+	return true;
+}
+
+
+void
+FieldView::DoWin()
+{
+	if (gPlaySounds)
+		_Play(fWinSound);
+	gGameState = GAME_OVER;
+	_SetFace(FACE_WIN);
+	Invalidate();
+}
+
+
+void
+FieldView::DoLose()
+{
+	if (gPlaySounds)
+		_Play(fLoseSound);
+	_SetFace(FACE_LOSE);
+	gGameState = GAME_OVER;
+
+	int32 area = static_cast<int32>(fBoard->Width()) * fBoard->Height();
+	int32 delay = 300000 / area - 580;
+
+	for (uint16 y = 0; y < fBoard->Height(); y++) {
+		for (uint16 x = 0; x < fBoard->Width(); x++) {
+			IntPoint tile(x, y);
+			bool mine = fBoard->IsMine(tile);
+			switch (fBoard->GetState(tile)) {
+				case BOX_CLOSED:
+				case BOX_QUESTION:
+					fBoard->SetState(tile, mine ? BOX_MINE : BOX_OPEN);
+					break;
+				case BOX_FLAGGED:
+					fBoard->SetState(tile, mine ? BOX_MINE : BOX_NOT_MINE);
+					break;
+				default:
+					break;
+			}
+			if (area <= 499) {
+				_InvalidateTile(tile);
+				_UpdateNow();
+				if (delay > 100)
+					snooze(delay);
+			}
+		}
+	}
+	if (area >= 500)
+		Invalidate();
+}
+
+
+void
+FieldView::DoSonar(IntPoint point)
+{
+	fBoard->FireSonar(point);
+	Invalidate();
+	_Post(M_SONAR_PENALTY);
+	fFlagCount = fBoard->TilesInState(BOX_FLAGGED);
+	_Post(M_UPDATE_COUNT);
+}
+
+
+void
+FieldView::SetPauseMode(bool paused)
+{
+	fPaused = paused;
+	Invalidate();
+}
+
+
+uint16
+FieldView::MineCount()
+{
+	return fBoard->MineCount();
+}
+
+
+uint16
+FieldView::FlagCount()
+{
+	return fFlagCount;
+}
+
+
+int8
+FieldView::GetGameState() const
+{
+	return gGameState;
+}
+
+
+void
+FieldView::SetSoundRefs()
+{
+	static const char* kNames[3] = {"win.ogg", "lose.ogg", "click.ogg"};
+	entry_ref* refs[3] = {&fWinSound, &fLoseSound, &fClickSound};
+	for (int i = 0; i < 3; i++) {
+		BString path(fThemesFolder);
+		path << "/" << gGameStyle->StyleName() << "/" << kNames[i];
+		*refs[i] = entry_ref();
+		BEntry entry(path.String(), false);
+		entry.GetRef(refs[i]);
+	}
+}
+
+
+void
+FieldView::_FitToBoard()
+{
+	BRect tile = gGameStyle->TileSize();
+	ResizeTo((tile.Width() + 1) * fBoard->Width() - 1,
+		(tile.Height() + 1) * fBoard->Height() - 1);
+}
+
+
+void
+FieldView::StyleChanged()
+{
+	SetSoundRefs();
+	_FitToBoard();
+	gGameState = GAME_NOT_STARTED;
+	if (Window() != NULL)
+		_Post(M_SIZE_CHANGED);
+	Invalidate();
+}
+
+
+// #pragma mark - drawing
+
+
+void
+FieldView::Draw(BRect updateRect)
+{
+	BRect bounds = Bounds();
+
+	if (fPaused) {
+		SetHighColor(kPauseBackground);
+		FillRect(bounds);
+		SetHighColor(kPauseText);
+		SetDrawingMode(B_OP_ALPHA);
+
+		BFont font(be_plain_font);
+		font.SetSize(28.0);
+		font_height height;
+		font.GetHeight(&height);
+		float width = font.StringWidth("PAUSED");
+		SetFont(&font, B_FONT_ALL);
+
+		float y1 = bounds.Height() / 3 + height.ascent;
+		DrawString("PAUSED", BPoint((bounds.Width() - width) * 0.5f, y1));
+
+		SetFont(be_plain_font, B_FONT_ALL);
+		const char* resume = "Click to resume";
+		DrawString(resume, BPoint((bounds.Width() - StringWidth(resume)) * 0.5f,
+			y1 + height.descent + height.leading + 10));
+		return;
+	}
+
+	BRect tile = gGameStyle->TileSize();
+	int32 pitchX = static_cast<int32>(std::ceil(tile.Width())) + 1;
+	int32 pitchY = static_cast<int32>(std::ceil(tile.Height())) + 1;
+
+	// Negative edges (an update reaching left of or above the view) start at the first tile.
+	uint16 firstColumn = static_cast<uint16>(std::max(0.0f, updateRect.left) / pitchX);
+	uint16 lastColumn = static_cast<uint16>(std::max(0.0f, updateRect.right) / pitchX);
+	uint16 firstRow = static_cast<uint16>(std::max(0.0f, updateRect.top) / pitchY);
+	uint16 lastRow = static_cast<uint16>(std::max(0.0f, updateRect.bottom) / pitchY);
+	if (lastColumn > fBoard->Width() - 1)
+		lastColumn = fBoard->Width() - 1;
+	if (lastRow > fBoard->Height() - 1)
+		lastRow = fBoard->Height() - 1;
+
+	for (uint32 row = firstRow; row <= lastRow; row++) {
+		for (uint32 column = firstColumn; column <= lastColumn; column++) {
+			bool down = fPressed && fSelection.x == column && fSelection.y == row;
+			DrawBox(static_cast<uint16>(column), static_cast<uint16>(row), down);
+		}
+	}
+
+	if (gGameState == GAME_OVER) {
+		SetHighColor(kDimming);
+		FillRect(bounds);
+	}
+}
+
+
+void
+FieldView::DrawBox(uint16 x, uint16 y, bool down)
+{
+	BoxState state = fBoard->GetState(x, y);
+	BRect rect = gGameStyle->TileRect(x, y);
+
+	BBitmap* sprite = NULL;
+	switch (state) {
+		case BOX_CLOSED:
+			sprite = down ? gGameStyle->BoxDownSprite() : gGameStyle->BoxSprite();
+			break;
+		case BOX_FLAGGED:
+			sprite = gGameStyle->FlagSprite();
+			break;
+		case BOX_QUESTION:
+			sprite = gGameStyle->QuestionSprite();
+			break;
+		case BOX_OPEN:
+		{
+			uint8 digit = fBoard->TileDigit(x, y);
+			sprite = digit == 0 ? gGameStyle->BaseSprite() : gGameStyle->NumberSprite(digit);
+			break;
+		}
+		case BOX_HIT:
+			sprite = gGameStyle->HitSprite();
+			break;
+		case BOX_MINE:
+			sprite = gGameStyle->MineSprite();
+			break;
+		case BOX_NOT_MINE:
+			sprite = gGameStyle->NotMineSprite();
+			break;
+	}
+	if (sprite != NULL)
+		DrawBitmap(sprite, rect);
+
+	if (gCheatMode && fBoard->IsMine(x, y)) {
+		SetHighColor(kCheatTint);
+		FillRect(rect);
+	}
+}
+
+
+// #pragma mark - pointer input
+
+
+IntPoint
+FieldView::_TileAt(const BPoint& point) const
+{
+	BRect tile = gGameStyle->TileSize();
+	// Truncated toward zero through a signed value, so a point far left of the view wraps
+	// to a column no board has.
+	int32 x = static_cast<int32>(point.x / (tile.Width() + 1));
+	int32 y = static_cast<int32>(point.y / (tile.Height() + 1));
+	return IntPoint(static_cast<uint16>(x), static_cast<uint16>(y));
+}
+
+
+void
+FieldView::MouseDown(BPoint where)
+{
+	if (fPaused || gGameState == GAME_OVER)
+		return;
+
+	SetMouseEventMask(B_POINTER_EVENTS, B_LOCK_WINDOW_FOCUS);
+	fPressed = true;
+
+	uint32 buttons = 0;
+	GetMouse(&where, &buttons, true);
+	fButtons = buttons;
+
+	if (gGameState == GAME_NOT_STARTED) {
+		_Post(M_START_TIMER);
+		IntPoint tile = _TileAt(where);
+		if (buttons == B_PRIMARY_MOUSE_BUTTON)
+			fBoard->TeleportMine(tile);
+		Invalidate();
+	}
+
+	SelectTile(where);
+	_SetFace(FACE_WORRY);
+}
+
+
+void
+FieldView::MouseMoved(BPoint where, uint32, const BMessage*)
+{
+	if (fPressed && Bounds().Contains(where))
+		SelectTile(where);
+}
+
+
+void
+FieldView::MouseUp(BPoint where)
+{
+	if (fPaused)
+		_Post(M_PAUSE_GAME);
+
+	if (fPressed) {
+		SelectTile(where);
+		if (Bounds().Contains(where))
+			InvokeTile(where, fButtons);
+		fPressed = false;
+	}
+}
+
+
+void
+FieldView::SelectTile(const BPoint& point)
+{
+	IntPoint old = fSelection;
+	fSelection = _TileAt(point);
+	Invalidate(gGameStyle->TileRect(old.x, old.y));
+	Invalidate(gGameStyle->TileRect(fSelection.x, fSelection.y));
+	_UpdateNow();
+}
+
+
+void
+FieldView::InvokeTile(const BPoint& point, uint32 buttons)
+{
+	InvokeTile(_TileAt(point), buttons);
+}
+
+
+void
+FieldView::InvokeTile(const IntPoint& point, uint32 buttons)
+{
+	if (!_Contains(point) || gGameState == GAME_OVER)
+		return;
+
+	_SetFace(FACE_SMILEY);
+
+	if ((buttons & B_PRIMARY_MOUSE_BUTTON) != 0) {
+		uint32 keys = modifiers();
+		if ((buttons & B_SECONDARY_MOUSE_BUTTON) != 0 || (keys & B_SHIFT_KEY) != 0)
+			NumberReveal(point);
+		else if ((keys & B_COMMAND_KEY) != 0)
+			DoSonar(point);
+		else {
+			ClickBox(point);
+			if (gPlaySounds)
+				_Play(fClickSound);
+		}
+	} else if (buttons == B_SECONDARY_MOUSE_BUTTON)
+		ToggleBox(point);
+	else if (buttons == B_TERTIARY_MOUSE_BUTTON)
+		DoSonar(point);
+}
+
+
+IntPoint
+FieldView::GetSelection() const
+{
+	return fSelection;
+}

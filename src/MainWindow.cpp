@@ -1,0 +1,392 @@
+#include "MainWindow.h"
+
+#include <Application.h>
+#include <Bitmap.h>
+#include <InterfaceDefs.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <Message.h>
+
+#include "AboutWindow.h"
+#include "BitmapButton.h"
+#include "CounterView.h"
+#include "CustomWindow.h"
+#include "FieldView.h"
+#include "GameStyle.h"
+#include "Globals.h"
+#include "NewScoreWindow.h"
+#include "ScoreWindow.h"
+#include "Settings.h"
+#include "TimerView.h"
+
+
+MainWindow::MainWindow(BRect frame)
+	:
+	BWindow(frame, "Talvane", B_TITLED_WINDOW, B_NOT_RESIZABLE, B_CURRENT_WORKSPACE),
+	fFaceButton(NULL),
+	fFace(FACE_SMILEY),
+	fTimerView(NULL),
+	fFieldView(NULL),
+	fCounterView(NULL),
+	fMenuBar(NULL),
+	fThemeMenu(NULL)
+{
+	LoadSettings();
+
+	BView* back = new BView(Bounds(), "back", B_FOLLOW_ALL, B_WILL_DRAW);
+	back->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	AddChild(back);
+
+	BRect barFrame = Bounds();
+	barFrame.bottom = 20.0;
+	fMenuBar = new BMenuBar(barFrame, "menubar", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
+		B_ITEMS_IN_ROW, true);
+	_BuildMenus();
+	back->AddChild(fMenuBar);
+
+	fCounterView = new CounterView();
+	fCounterView->MoveTo(10, fMenuBar->Frame().bottom + 5);
+	back->AddChild(fCounterView);
+
+	BBitmap* smiley = gGameStyle->SmileyUp();
+	fFaceButton = new BitmapButton(smiley != NULL ? smiley->Bounds() : BRect(0, 0, 23, 23),
+		"smiley", smiley, gGameStyle->SmileyDown(), new BMessage(M_NEW_GAME), false,
+		B_FOLLOW_TOP | B_FOLLOW_H_CENTER, B_WILL_DRAW | B_NAVIGABLE);
+	back->AddChild(fFaceButton);
+
+	fTimerView = new TimerView();
+	fTimerView->SetResizingMode(B_FOLLOW_RIGHT | B_FOLLOW_TOP);
+	back->AddChild(fTimerView);
+
+	fFieldView = new FieldView(gDifficulty);
+	back->AddChild(fFieldView);
+	fFieldView->MakeFocus(true);
+
+	fCounterView->SetCount(fFieldView->MineCount());
+
+	ResetLayout();
+}
+
+
+MainWindow::~MainWindow()
+{
+}
+
+
+void
+MainWindow::_BuildMenus()
+{
+	BMenu* game = new BMenu("Game", B_ITEMS_IN_COLUMN);
+	game->AddItem(new BMenuItem("New", new BMessage(M_NEW_GAME), 'N'));
+	game->AddSeparatorItem();
+	game->AddItem(new BMenuItem("Pause Game", new BMessage(M_PAUSE_GAME), 'P',
+		B_COMMAND_KEY));
+	game->AddSeparatorItem();
+	game->AddItem(new BMenuItem("High Scores…", new BMessage(M_SHOW_SCORES)));
+	game->AddSeparatorItem();
+	game->AddItem(new BMenuItem("About Talvane…", new BMessage(B_ABOUT_REQUESTED)));
+	fMenuBar->AddItem(game);
+
+	BMenu* settings = new BMenu("Settings", B_ITEMS_IN_COLUMN);
+
+	BMenu* difficulty = new BMenu("Difficulty", B_ITEMS_IN_COLUMN);
+	static const char* kLevels[3] = {"Beginner", "Intermediate", "Expert"};
+	for (int32 level = 0; level < 3; level++) {
+		BMessage* message = new BMessage(M_SET_DIFFICULTY);
+		message->AddInt32("level", level);
+		difficulty->AddItem(new BMenuItem(kLevels[level], message));
+	}
+	difficulty->AddItem(new BMenuItem("Custom…", new BMessage(M_SHOW_CUSTOM)));
+	BMenuItem* marked = difficulty->ItemAt(gDifficulty);
+	if (marked != NULL)
+		marked->SetMarked(true);
+	settings->AddItem(difficulty);
+
+	fThemeMenu = new BMenu("Theme", B_ITEMS_IN_COLUMN);
+	for (int32 i = 0; i < gGameStyle->CountStyles(); i++) {
+		const char* name = gGameStyle->StyleAt(i);
+		BMessage* message = new BMessage(M_SET_THEME);
+		message->AddString("name", name);
+		fThemeMenu->AddItem(new BMenuItem(name, message));
+	}
+	fThemeMenu->SetRadioMode(true);
+	BMenuItem* current = fThemeMenu->FindItem(gGameStyle->StyleName());
+	if (current != NULL)
+		current->SetMarked(true);
+	settings->AddItem(fThemeMenu);
+
+	settings->AddSeparatorItem();
+	BMenuItem* sounds = new BMenuItem("Play Sounds", new BMessage(M_TOGGLE_SOUNDS));
+	sounds->SetMarked(gPlaySounds);
+	settings->AddItem(sounds);
+	fMenuBar->AddItem(settings);
+}
+
+
+void
+MainWindow::ResetLayout()
+{
+	BRect bounds = Bounds();
+	BRect smiley = gGameStyle->SmileyUp() != NULL
+		? gGameStyle->SmileyUp()->Bounds() : fFaceButton->Bounds();
+
+	fTimerView->MoveTo(bounds.right - 10 - fTimerView->Bounds().Width(),
+		fCounterView->Frame().top);
+
+	fFaceButton->ResizeTo(smiley.Width(), smiley.Height());
+	fFaceButton->MoveTo((bounds.Width() - smiley.Width()) * 0.5f, fCounterView->Frame().top);
+
+	float bottom = fFaceButton->Frame().bottom < fCounterView->Frame().bottom
+		? fCounterView->Frame().bottom : fFaceButton->Frame().bottom;
+	fFieldView->MoveTo(10, bottom + 10);
+
+	ResizeTo(fFieldView->Frame().right + 10, fFieldView->Frame().bottom + 10);
+}
+
+
+void
+MainWindow::SetFace(int32 face)
+{
+	switch (face) {
+		case FACE_WORRY:
+			fFaceButton->SetBitmaps(gGameStyle->Worry(), gGameStyle->SmileyDown());
+			break;
+		case FACE_WIN:
+			fFaceButton->SetBitmaps(gGameStyle->WinUp(), gGameStyle->WinDown());
+			fTimerView->SetState(TIMER_STOP);
+			HighScoreCheck();
+			break;
+		case FACE_LOSE:
+			fFaceButton->SetBitmaps(gGameStyle->LoseUp(), gGameStyle->LoseDown());
+			fTimerView->SetState(TIMER_STOP);
+			break;
+		default:
+			fFaceButton->SetBitmaps(gGameStyle->SmileyUp(), gGameStyle->SmileyDown());
+			break;
+	}
+	fFace = static_cast<uint8>(face & 0xff);
+}
+
+
+void
+MainWindow::HighScoreCheck()
+{
+	uint16 time = fTimerView->GetTime();
+	int32 level = gDifficulty;
+	// Records exist for the three fixed levels only.
+	if (level < DIFFICULTY_BEGINNER || level > DIFFICULTY_EXPERT)
+		return;
+	if (time >= gBestTimes[level].Time())
+		return;
+	if (gCheatMode)
+		return;
+	(new NewScoreWindow(time, level))->Show();
+}
+
+
+void
+MainWindow::SetTheme(const char* name)
+{
+	gGameStyle->SetStyle(name);
+
+	fFieldView->StyleChanged();
+	fCounterView->StyleChanged();
+	fTimerView->StyleChanged();
+
+	switch (fFace) {
+		case FACE_WIN:
+			fFaceButton->SetBitmaps(gGameStyle->WinUp(), gGameStyle->WinDown());
+			break;
+		case FACE_LOSE:
+			fFaceButton->SetBitmaps(gGameStyle->LoseUp(), gGameStyle->LoseDown());
+			break;
+		default:
+			fFaceButton->SetBitmaps(gGameStyle->SmileyUp(), gGameStyle->SmileyDown());
+			break;
+	}
+	// The button no longer holds any face of the previous theme.
+	gGameStyle->ReleaseRetiredFaces();
+
+	ResetLayout();
+
+	// Only the Theme menu: a theme named like another item must not mark that item.
+	BMenuItem* item = fThemeMenu->FindItem(gGameStyle->StyleName());
+	if (item != NULL)
+		item->SetMarked(true);
+}
+
+
+void
+MainWindow::SetupGame()
+{
+	BMenuItem* pause = fMenuBar->FindItem(M_PAUSE_GAME);
+	if (pause != NULL)
+		pause->SetMarked(false);
+	fFieldView->SetPauseMode(false);
+
+	fTimerView->SetState(TIMER_RESET);
+	fFieldView->SetDifficulty(static_cast<uint8>(gDifficulty & 0xff));
+	fCounterView->SetCount(fFieldView->MineCount());
+}
+
+
+void
+MainWindow::_TogglePause()
+{
+	BMenuItem* item = fMenuBar->FindItem(M_PAUSE_GAME);
+	if (fTimerView->GetState() == TIMER_START) {
+		fTimerView->SetState(TIMER_STOP);
+		if (item != NULL)
+			item->SetMarked(true);
+		fFieldView->SetPauseMode(true);
+	} else if (item == NULL || !item->IsMarked()) {
+		// A game that is not running cannot be paused.
+	} else {
+		fTimerView->SetState(TIMER_START);
+		item->SetMarked(false);
+		fFieldView->SetPauseMode(false);
+	}
+}
+
+
+void
+MainWindow::_SetDifficulty(int32 level)
+{
+	BMenuItem* beginner = fMenuBar->FindItem("Beginner");
+	BMenu* menu = beginner != NULL ? beginner->Menu() : NULL;
+	if (menu != NULL) {
+		BMenuItem* marked = menu->FindMarked();
+		if (marked != NULL)
+			marked->SetMarked(false);
+		BMenuItem* item = menu->ItemAt(level);
+		if (item != NULL)
+			item->SetMarked(true);
+	}
+	gDifficulty = level;
+	SetupGame();
+}
+
+
+void
+MainWindow::_SonarPenalty()
+{
+	fTimerView->SetState(TIMER_STOP);
+	uint16 time = fTimerView->GetTime();
+	fTimerView->SetTime(time > 978 ? 999 : time + 20);
+	fTimerView->SetState(TIMER_START);
+}
+
+
+void
+MainWindow::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case M_NEW_GAME:
+			SetFace(FACE_SMILEY);
+			SetupGame();
+			break;
+
+		case M_PAUSE_GAME:
+			_TogglePause();
+			break;
+
+		case M_SHOW_SCORES:
+			(new ScoreWindow())->Show();
+			break;
+
+		case M_SHOW_CUSTOM:
+			(new CustomWindow())->Show();
+			break;
+
+		case B_ABOUT_REQUESTED:
+			(new AboutWindow())->Show();
+			break;
+
+		case M_SET_DIFFICULTY:
+		{
+			int32 level;
+			if (message->FindInt32("level", &level) != B_OK)
+				break;
+			// No sender of ours asks for another level; a stray one would lay no board.
+			if (level < DIFFICULTY_BEGINNER || level > DIFFICULTY_CUSTOM)
+				break;
+			_SetDifficulty(level);
+			break;
+		}
+
+		case M_SET_THEME:
+		{
+			const char* name;
+			if (message->FindString("name", &name) == B_OK)
+				SetTheme(name != NULL ? name : "");
+			break;
+		}
+
+		case M_TOGGLE_SOUNDS:
+		{
+			gPlaySounds = !gPlaySounds;
+			BMenuItem* item = fMenuBar->FindItem(M_TOGGLE_SOUNDS);
+			if (item != NULL)
+				item->SetMarked(!item->IsMarked());
+			break;
+		}
+
+		case M_SONAR_PENALTY:
+			_SonarPenalty();
+			break;
+
+		case M_START_TIMER:
+			fTimerView->SetState(TIMER_RESET);
+			fTimerView->SetState(TIMER_START);
+			gGameState = GAME_IN_PROGRESS;
+			break;
+
+		case M_SIZE_CHANGED:
+			ResizeTo(fFieldView->Frame().right + 10, fFieldView->Frame().bottom + 10);
+			break;
+
+		case M_UPDATE_COUNT:
+			fCounterView->SetCount(
+				static_cast<uint16>(fFieldView->MineCount() - fFieldView->FlagCount()));
+			break;
+
+		default:
+			BWindow::MessageReceived(message);
+			break;
+	}
+}
+
+
+void
+MainWindow::WindowActivated(bool)
+{
+	if (fFieldView->GetGameState() != GAME_IN_PROGRESS)
+		return;
+	BMenuItem* item = fMenuBar->FindItem(M_PAUSE_GAME);
+	if (item == NULL || !item->IsMarked())
+		PostMessage(M_PAUSE_GAME);
+}
+
+
+bool
+MainWindow::QuitRequested()
+{
+	SaveSettings();
+	be_app->PostMessage(B_QUIT_REQUESTED);
+	return true;
+}
+
+
+void
+MainWindow::LoadSettings()
+{
+	LoadGameSettings();
+}
+
+
+void
+MainWindow::SaveSettings()
+{
+	SaveGameSettings();
+}

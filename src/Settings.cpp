@@ -1,0 +1,206 @@
+#include "Settings.h"
+
+#include <Entry.h>
+#include <File.h>
+#include <FindDirectory.h>
+#include <Message.h>
+#include <Path.h>
+#include <String.h>
+
+#include "GameStyle.h"
+#include "Globals.h"
+
+namespace {
+
+const char* kSettingsName = "Talvane";
+
+const char* kTimeFields[3] = {"begbest", "intbest", "expbest"};
+const char* kNameFields[3] = {"begname", "intname", "expname"};
+
+// The largest custom board a hand-edited file may ask for.
+const uint16 kMaxCustomWidth = 400;
+const uint16 kMaxCustomHeight = 250;
+const uint16 kMaxTime = 999;
+
+}	// namespace
+
+
+status_t
+GameSettingsPath(BPath* path)
+{
+	status_t status = find_directory(B_USER_SETTINGS_DIRECTORY, path, true);
+	if (status != B_OK)
+		return status;
+	return path->Append(kSettingsName);
+}
+
+
+void
+MakeGameSettings(BMessage* settings)
+{
+	settings->MakeEmpty();
+	settings->what = 0;
+
+	BString theme;
+	if (gGameStyle != NULL) {
+		gGameStyle->Lock();
+		theme = gGameStyle->StyleName();
+		gGameStyle->Unlock();
+	}
+
+	uint16 times[3];
+	BString names[3];
+	for (int i = 0; i < 3; i++)
+		gBestTimes[i].Get(&times[i], &names[i]);
+
+	settings->AddBool("playsounds", gPlaySounds);
+	settings->AddInt32("level", gDifficulty);
+	settings->AddString("theme", theme.String());
+	for (int i = 0; i < 3; i++)
+		settings->AddInt16(kTimeFields[i], static_cast<int16>(times[i]));
+	for (int i = 0; i < 3; i++)
+		settings->AddString(kNameFields[i], names[i].String());
+	settings->AddInt16("customwidth", static_cast<int16>(gCustomWidth.load()));
+	settings->AddInt16("customheight", static_cast<int16>(gCustomHeight.load()));
+	settings->AddInt16("customcount", static_cast<int16>(gCustomMines.load()));
+}
+
+
+void
+ApplyGameSettings(const BMessage& settings)
+{
+	const char* theme;
+	if (settings.FindString("theme", &theme) == B_OK && gGameStyle != NULL) {
+		gGameStyle->SetStyle(theme != NULL ? theme : "");
+		// No face button exists yet while settings are read, so nothing holds the old faces.
+		gGameStyle->ReleaseRetiredFaces();
+	}
+
+	int32 level;
+	if (settings.FindInt32("level", &level) == B_OK)
+		gDifficulty = level < DIFFICULTY_BEGINNER || level > DIFFICULTY_CUSTOM
+			? DIFFICULTY_BEGINNER : level;
+
+	bool sounds;
+	if (settings.FindBool("playsounds", &sounds) == B_OK)
+		gPlaySounds = sounds;
+
+	for (int i = 0; i < 3; i++) {
+		int16 time;
+		if (settings.FindInt16(kTimeFields[i], &time) == B_OK) {
+			uint16 seconds = static_cast<uint16>(time);
+			gBestTimes[i].SetTime(seconds > kMaxTime ? kMaxTime : seconds);
+		}
+	}
+	for (int i = 0; i < 3; i++) {
+		const char* name;
+		if (settings.FindString(kNameFields[i], &name) == B_OK)
+			gBestTimes[i].SetName(name != NULL ? name : "");
+	}
+
+	int16 value;
+	if (settings.FindInt16("customwidth", &value) == B_OK)
+		gCustomWidth = static_cast<uint16>(value);
+	if (settings.FindInt16("customheight", &value) == B_OK)
+		gCustomHeight = static_cast<uint16>(value);
+	if (settings.FindInt16("customcount", &value) == B_OK)
+		gCustomMines = static_cast<uint16>(value);
+
+	// A board the custom dialog could never have laid is brought within its limits; a board
+	// that merely exceeds the current screen is kept.
+	uint16 width = gCustomWidth;
+	uint16 height = gCustomHeight;
+	width = width > kMaxCustomWidth ? kMaxCustomWidth : (width < 2 ? 2 : width);
+	height = height > kMaxCustomHeight ? kMaxCustomHeight : (height < 2 ? 2 : height);
+	uint32 mostMines = static_cast<uint32>(width) * height - 1;
+	if (gCustomMines > mostMines)
+		gCustomMines = static_cast<uint16>(mostMines);
+	gCustomWidth = width;
+	gCustomHeight = height;
+}
+
+
+status_t
+LoadGameSettings(const char* path)
+{
+	BFile file(path, B_READ_ONLY);
+	status_t status = file.InitCheck();
+	if (status != B_OK)
+		return status;
+
+	BMessage settings;
+	status = settings.Unflatten(&file);
+	if (status != B_OK)
+		return status;
+
+	ApplyGameSettings(settings);
+	return B_OK;
+}
+
+
+void
+LoadGameSettings()
+{
+	BPath path;
+	if (GameSettingsPath(&path) == B_OK)
+		LoadGameSettings(path.Path());
+}
+
+
+status_t
+SaveGameSettings(const char* path)
+{
+	// Follow a link to the file it names, so the link itself survives the rename.
+	BEntry target(path, true);
+	BPath targetPath;
+	status_t status = target.GetPath(&targetPath);
+	if (status != B_OK)
+		return status;
+
+	if (target.Exists()) {
+		// A folder, a FIFO, a file we may not read or write: not ours to replace.
+		if (!target.IsFile())
+			return B_NOT_ALLOWED;
+		BFile existing(targetPath.Path(), B_READ_WRITE);
+		if (existing.InitCheck() != B_OK)
+			return B_NOT_ALLOWED;
+	}
+
+	BString temporary(targetPath.Path());
+	temporary << ".tmp";
+
+	BMessage settings;
+	MakeGameSettings(&settings);
+
+	{
+		BFile file(temporary.String(), B_READ_WRITE | B_CREATE_FILE | B_ERASE_FILE);
+		status = file.InitCheck();
+		if (status != B_OK)
+			return status;
+		ssize_t size = 0;
+		status = settings.Flatten(&file, &size);
+		if (status == B_OK && size != settings.FlattenedSize())
+			status = B_IO_ERROR;
+		if (status == B_OK)
+			status = file.Sync();
+	}
+
+	BEntry written(temporary.String(), false);
+	if (status != B_OK) {
+		written.Remove();
+		return status;
+	}
+	status = written.Rename(targetPath.Path(), true);
+	if (status != B_OK)
+		written.Remove();
+	return status;
+}
+
+
+void
+SaveGameSettings()
+{
+	BPath path;
+	if (GameSettingsPath(&path) == B_OK)
+		SaveGameSettings(path.Path());
+}

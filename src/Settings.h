@@ -1,0 +1,33 @@
+#ifndef SETTINGS_H
+#define SETTINGS_H
+
+#include <SupportDefs.h>
+
+class BMessage;
+class BPath;
+
+// The settings file: level, theme, sound switch, custom board and best times, kept as one
+// flattened message. The main window loads it at construction and saves it when it closes;
+// main() saves once more after the last window has gone.
+
+// The settings file's path in the per-user settings folder.
+status_t GameSettingsPath(BPath* path);
+
+// The twelve fields, in the order they are written.
+void MakeGameSettings(BMessage* settings);
+
+// Takes every field present with its type; values only a hand-edited file can hold are
+// brought into range.
+void ApplyGameSettings(const BMessage& settings);
+
+// Loads from a file; a missing, unreadable or damaged file changes nothing.
+status_t LoadGameSettings(const char* path);
+void LoadGameSettings();
+
+// Writes a temporary file beside the settings file and renames it over the old one, so a
+// failed write never loses the previous settings. A path that is not a writable plain file
+// is left alone.
+status_t SaveGameSettings(const char* path);
+void SaveGameSettings();
+
+#endif	// SETTINGS_H
