@@ -1,0 +1,139 @@
+#include <Node.h>
+
+#include <Entry.h>
+#include <Path.h>
+
+#include "StoragePrivate.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace BPrivate;
+
+BNode::BNode()
+	:
+	fFd(-1),
+	fStatus(B_NO_INIT)
+{
+}
+
+
+BNode::BNode(const char* path)
+	:
+	fFd(-1),
+	fStatus(B_NO_INIT)
+{
+	SetTo(path);
+}
+
+
+BNode::BNode(const entry_ref* ref)
+	:
+	fFd(-1),
+	fStatus(B_NO_INIT)
+{
+	SetTo(ref);
+}
+
+
+BNode::BNode(const BEntry* entry)
+	:
+	fFd(-1),
+	fStatus(B_NO_INIT)
+{
+	SetTo(entry);
+}
+
+
+BNode::~BNode()
+{
+	if (fFd >= 0)
+		close(fFd);
+}
+
+
+status_t
+BNode::InitCheck() const
+{
+	return fStatus;
+}
+
+
+status_t
+BNode::SetTo(const char* path)
+{
+	BNode::Unset();
+	if (path == nullptr || path[0] == '\0')
+		return fStatus = B_BAD_VALUE;
+	// O_PATH never opens the object itself, so a pipe or device cannot block or react.
+	int fd = open(path, O_PATH | O_CLOEXEC);
+	if (fd < 0)
+		return fStatus = ErrorFromErrno(errno);
+	_SetDescriptor(fd, B_OK);
+	return B_OK;
+}
+
+
+status_t
+BNode::SetTo(const entry_ref* ref)
+{
+	BPath path(ref);
+	if (path.InitCheck() != B_OK) {
+		BNode::Unset();
+		return fStatus = B_BAD_VALUE;
+	}
+	return SetTo(path.Path());
+}
+
+
+status_t
+BNode::SetTo(const BEntry* entry)
+{
+	entry_ref ref;
+	if (entry == nullptr || entry->GetRef(&ref) != B_OK) {
+		BNode::Unset();
+		return fStatus = B_BAD_VALUE;
+	}
+	return SetTo(&ref);
+}
+
+
+void
+BNode::Unset()
+{
+	_SetDescriptor(-1, B_NO_INIT);
+}
+
+
+status_t
+BNode::GetStat(struct stat* st) const
+{
+	if (st == nullptr)
+		return B_BAD_VALUE;
+	if (fStatus != B_OK)
+		return fStatus;
+	return fstat(fFd, st) == 0 ? B_OK : ErrorFromErrno(errno);
+}
+
+
+status_t
+BNode::Sync()
+{
+	if (fStatus != B_OK)
+		return fStatus;
+	if (fsync(fFd) != 0 && errno != EBADF && errno != EINVAL)
+		return ErrorFromErrno(errno);
+	return B_OK;
+}
+
+
+void
+BNode::_SetDescriptor(int fd, status_t status)
+{
+	if (fFd >= 0 && fFd != fd)
+		close(fFd);
+	fFd = fd;
+	fStatus = status;
+}

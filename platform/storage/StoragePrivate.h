@@ -1,0 +1,42 @@
+#ifndef _STORAGE_PRIVATE_H
+#define _STORAGE_PRIVATE_H
+
+#include <SupportDefs.h>
+
+#include <string>
+
+namespace BPrivate {
+
+// The storage error for an errno value.
+status_t ErrorFromErrno(int error);
+
+// Prefixes relative paths with the current folder; nothing else changes.
+// False when the path is empty or the current folder is unknown.
+bool MakeAbsolutePath(const char* path, std::string* absolute);
+
+// Resolves ".", ".." and repeated slashes in an absolute path, by text only.
+std::string NormalizePathText(const std::string& path);
+
+// Drops trailing slashes (but keeps "/").
+void StripTrailingSlashes(std::string* path);
+
+// The folder part and the last component of an absolute path without trailing slash.
+std::string ParentPathText(const std::string& path);
+const char* LeafOfPath(const char* path);
+
+// "dir" + "/" + "leaf" without a doubled slash after the root.
+std::string JoinPath(const std::string& dir, const char* leaf);
+
+// The canonical path of an entry: its folder resolved, the leaf kept as given (links are
+// followed only when traverse is set). The folder must exist.
+status_t CanonicalEntryPath(const char* path, bool traverse, std::string* result);
+
+// Opens a path without blocking and refuses anything but a regular file.
+// openFlags are open(2) flags; the descriptor comes back in blocking mode.
+status_t OpenRegularFile(const char* path, int openFlags, int* fd);
+
+char* DuplicateString(const char* string);
+
+}	// namespace BPrivate
+
+#endif	// _STORAGE_PRIVATE_H
