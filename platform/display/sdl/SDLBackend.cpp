@@ -1,0 +1,343 @@
+// The SDL backend's surface calls. They may come from any thread: the bookkeeping happens
+// here at once, and the SDL work is carried out on the main thread (see Perform).
+
+#include "SDLBackend.h"
+
+#include <Looper.h>
+#include <Message.h>
+#include <SDLDisplay.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+
+BPrivate::SDLBackend::SDLBackend()
+	:
+	fMainThread(std::this_thread::get_id()),
+	fScreenFrame(0, 0, 1023, 767)
+{
+}
+
+
+BPrivate::SDLBackend::~SDLBackend()
+{
+	SetMainLoopHook(nullptr);
+}
+
+
+bool
+BPrivate::SDLBackend::Open()
+{
+	SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+	SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+	SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+	SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+	// Our hidden window must not count: closing the last real window is the game's business.
+	SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+	// Signals keep their ordinary meaning instead of becoming SDL_QUIT events.
+	SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+
+	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+		fprintf(stderr, "Talvane: cannot open the display (%s)\n", SDL_GetError());
+		return false;
+	}
+	// SDL_WaitEventTimeout only really blocks while some window exists.
+	fKeepAlive = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+	fEventType = SDL_RegisterEvents(1);
+	if (fKeepAlive == nullptr || fEventType == static_cast<uint32>(-1)) {
+		fprintf(stderr, "Talvane: cannot open the display (%s)\n", SDL_GetError());
+		if (fKeepAlive != nullptr)
+			SDL_DestroyWindow(fKeepAlive);
+		fKeepAlive = nullptr;
+		SDL_QuitSubSystem(SDL_INIT_VIDEO);
+		return false;
+	}
+	SDL_StartTextInput();
+	fMainThread = std::this_thread::get_id();
+	RefreshScreenFrame();
+	std::lock_guard<std::mutex> locker(fLock);
+	fOpen = true;
+	return true;
+}
+
+
+bool
+BPrivate::SDLBackend::IsMainThread() const
+{
+	return std::this_thread::get_id() == fMainThread;
+}
+
+
+BPrivate::SDLBackend::SurfaceRef
+BPrivate::SDLBackend::FindSurface(surface_id id)
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	auto found = fSurfaces.find(id);
+	return found != fSurfaces.end() ? found->second : SurfaceRef();
+}
+
+
+void
+BPrivate::SDLBackend::Perform(Request request)
+{
+	if (IsMainThread()) {
+		// Earlier requests from other threads go first, so the order stays the one of the
+		// calls.
+		RunRequests();
+		bool open;
+		{
+			std::lock_guard<std::mutex> locker(fLock);
+			open = fOpen;
+		}
+		if (open)
+			request();
+		return;
+	}
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		if (!fOpen)
+			return;
+		fRequests.push_back(std::move(request));
+	}
+	PushWakeEvent(fRequestPending);
+}
+
+
+void
+BPrivate::SDLBackend::RunRequests()
+{
+	fRequestPending.store(false);
+	while (true) {
+		Request request;
+		{
+			std::lock_guard<std::mutex> locker(fLock);
+			if (fRequests.empty() || !fOpen)
+				return;
+			request = std::move(fRequests.front());
+			fRequests.pop_front();
+		}
+		request();
+	}
+}
+
+
+void
+BPrivate::SDLBackend::PushWakeEvent(std::atomic<bool>& pending)
+{
+	// One event in flight per kind is enough: the main thread looks at all the work each
+	// time it wakes.
+	if (pending.exchange(true))
+		return;
+	SDL_Event event;
+	SDL_zero(event);
+	event.type = fEventType;
+	// Under the lock, so SDL's event queue cannot be shut down meanwhile.
+	std::lock_guard<std::mutex> locker(fLock);
+	if (fOpen)
+		SDL_PushEvent(&event);
+}
+
+
+BPrivate::surface_id
+BPrivate::SDLBackend::CreateSurface(const SurfaceSpec& spec, BLooper* owner)
+{
+	SurfaceRef surface = std::make_shared<SDLSurface>();
+	surface->kind = spec.kind;
+	surface->resizable = spec.resizable;
+	surface->owner = owner;
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		surface->id = fNextID++;
+		fSurfaces[surface->id] = surface;
+	}
+	Perform([this, surface, spec]() { CreateWindow(surface, spec); });
+	return surface->id;
+}
+
+
+void
+BPrivate::SDLBackend::DestroySurface(surface_id id)
+{
+	SurfaceRef surface;
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		auto found = fSurfaces.find(id);
+		if (found == fSurfaces.end())
+			return;
+		surface = found->second;
+		// From here on nothing more is posted to the owner.
+		surface->owner = nullptr;
+		fSurfaces.erase(found);
+	}
+	Perform([this, surface]() { DestroyWindow(surface); });
+}
+
+
+void
+BPrivate::SDLBackend::SetSurfaceTitle(surface_id id, const char* title)
+{
+	SurfaceRef surface = FindSurface(id);
+	if (!surface)
+		return;
+	BString copy(title != nullptr ? title : "");
+	Perform([surface, copy]() {
+		if (surface->window != nullptr)
+			SDL_SetWindowTitle(surface->window, copy.String());
+	});
+}
+
+
+void
+BPrivate::SDLBackend::MoveSurface(surface_id id, BPoint leftTop)
+{
+	SurfaceRef surface = FindSurface(id);
+	if (!surface || !std::isfinite(leftTop.x) || !std::isfinite(leftTop.y))
+		return;
+	int32 x = static_cast<int32>(std::lround(std::clamp(leftTop.x, -100000.0f, 100000.0f)));
+	int32 y = static_cast<int32>(std::lround(std::clamp(leftTop.y, -100000.0f, 100000.0f)));
+	Perform([surface, x, y]() {
+		surface->x = surface->knownX = x;
+		surface->y = surface->knownY = y;
+		if (surface->window != nullptr)
+			SDL_SetWindowPosition(surface->window, x, y);
+	});
+}
+
+
+void
+BPrivate::SDLBackend::ResizeSurface(surface_id id, int32 width, int32 height)
+{
+	SurfaceRef surface = FindSurface(id);
+	if (!surface)
+		return;
+	width = std::clamp<int32>(width, 1, 16384);
+	height = std::clamp<int32>(height, 1, 16384);
+	Perform([surface, width, height]() {
+		surface->width = width;
+		surface->height = height;
+		if (surface->window != nullptr)
+			SDL_SetWindowSize(surface->window, width, height);
+	});
+}
+
+
+void
+BPrivate::SDLBackend::ShowSurface(surface_id id)
+{
+	SurfaceRef surface = FindSurface(id);
+	if (surface)
+		Perform([this, surface]() { ShowWindow(surface); });
+}
+
+
+void
+BPrivate::SDLBackend::HideSurface(surface_id id)
+{
+	SurfaceRef surface = FindSurface(id);
+	if (surface)
+		Perform([this, surface]() { HideWindow(surface); });
+}
+
+
+void
+BPrivate::SDLBackend::ActivateSurface(surface_id id)
+{
+	SurfaceRef surface = FindSurface(id);
+	if (!surface || surface->kind == SURFACE_POPUP)
+		return;
+	Perform([surface]() {
+		if (surface->window != nullptr && surface->shown) {
+			SDL_RaiseWindow(surface->window);
+			SDL_SetWindowInputFocus(surface->window);
+		}
+	});
+}
+
+
+void
+BPrivate::SDLBackend::Present(surface_id id, const uint8* bits, int32 width, int32 height,
+	int32 bytesPerRow, const BRect* rects, int32 count)
+{
+	SurfaceRef surface = FindSurface(id);
+	if (!surface)
+		return;
+	{
+		std::lock_guard<std::mutex> locker(surface->front.lock);
+		surface->front.CopyFrom(bits, width, height, bytesPerRow, rects, count);
+		if (!surface->front.HasDirty())
+			return;
+	}
+	PushWakeEvent(fPresentPending);
+}
+
+
+BRect
+BPrivate::SDLBackend::ScreenFrame()
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	return fScreenFrame;
+}
+
+
+BString
+BPrivate::SDLBackend::ClipboardText()
+{
+	auto read = []() {
+		BString text;
+		if (SDL_HasClipboardText()) {
+			char* data = SDL_GetClipboardText();
+			if (data != nullptr) {
+				text = data;
+				SDL_free(data);
+			}
+		}
+		return text;
+	};
+	if (IsMainThread()) {
+		std::lock_guard<std::mutex> locker(fLock);
+		if (!fOpen)
+			return BString();
+	}
+	if (IsMainThread())
+		return read();
+
+	// The only request that waits: the text has to come from the main thread. It gives up
+	// when the display closes meanwhile.
+	struct Reply {
+		BString	text;
+		bool	done = false;
+	};
+	auto reply = std::make_shared<Reply>();
+	Perform([this, reply, read]() {
+		BString text = read();
+		std::lock_guard<std::mutex> locker(fLock);
+		reply->text = text;
+		reply->done = true;
+		fReplied.notify_all();
+	});
+	std::unique_lock<std::mutex> locker(fLock);
+	fReplied.wait(locker, [&]() { return reply->done || !fOpen; });
+	return reply->text;
+}
+
+
+void
+BPrivate::SDLBackend::SetClipboardText(const char* text)
+{
+	BString copy(text != nullptr ? text : "");
+	Perform([copy]() { SDL_SetClipboardText(copy.String()); });
+}
+
+
+BPrivate::DisplayBackend*
+BPrivate::CreateSDLDisplay()
+{
+	SDLBackend* backend = new SDLBackend;
+	if (!backend->Open()) {
+		delete backend;
+		return nullptr;
+	}
+	SetMainLoopHook(backend);
+	return backend;
+}

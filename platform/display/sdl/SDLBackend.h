@@ -1,0 +1,140 @@
+#ifndef _SDL_BACKEND_H
+#define _SDL_BACKEND_H
+
+#include "SDLSurface.h"
+
+#include <DisplayBackend.h>
+#include <MainLoop.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class BMessage;
+
+namespace BPrivate {
+
+// Real windows through SDL2. The thread that opened the display (the main thread) owns every
+// SDL window, renderer and texture; it runs BApplication::Run() through the main-loop hook and
+// waits on SDL events and application messages together. Other threads hand their requests
+// over and only push a wake-up event.
+class SDLBackend : public DisplayBackend, public MainLoopHook {
+public:
+							SDLBackend();
+	virtual					~SDLBackend() override;
+
+			// Opens SDL's video subsystem; false (with the reason on standard error) when no
+			// display can be had.
+			bool			Open();
+
+	// DisplayBackend
+	virtual	const char*		Name() const override { return "sdl"; }
+	virtual	surface_id		CreateSurface(const SurfaceSpec& spec, BLooper* owner) override;
+	virtual	void			DestroySurface(surface_id surface) override;
+	virtual	void			SetSurfaceTitle(surface_id surface, const char* title) override;
+	virtual	void			MoveSurface(surface_id surface, BPoint leftTop) override;
+	virtual	void			ResizeSurface(surface_id surface, int32 width, int32 height)
+								override;
+	virtual	void			ShowSurface(surface_id surface) override;
+	virtual	void			HideSurface(surface_id surface) override;
+	virtual	void			ActivateSurface(surface_id surface) override;
+	virtual	void			Present(surface_id surface, const uint8* bits, int32 width,
+								int32 height, int32 bytesPerRow, const BRect* rects,
+								int32 count) override;
+	virtual	BRect			ScreenFrame() override;
+	virtual	BString			ClipboardText() override;
+	virtual	void			SetClipboardText(const char* text) override;
+
+	// MainLoopHook
+	virtual	void			Run(BApplication* application) override;
+	virtual	void			Wake() override;
+
+private:
+	typedef std::shared_ptr<SDLSurface> SurfaceRef;
+	typedef std::function<void()> Request;
+
+			bool			IsMainThread() const;
+			SurfaceRef		FindSurface(surface_id id);
+			// Carries a request out on the main thread: at once when called there, otherwise
+			// queued and the main thread woken. Requests run in the order they were made.
+			void			Perform(Request request);
+			void			RunRequests();
+			void			PushWakeEvent(std::atomic<bool>& pending);
+
+	// main thread: windows
+			void			CreateWindow(const SurfaceRef& surface, const SurfaceSpec& spec);
+			void			DestroyWindow(const SurfaceRef& surface);
+			void			ShowWindow(const SurfaceRef& surface);
+			void			HideWindow(const SurfaceRef& surface);
+			bool			TakePooledPopup(const SurfaceRef& surface);
+			void			TopUpPopupPool();
+			void			ReleaseWindowObjects(SDLSurface& surface);
+			void			PresentDirtySurfaces();
+			void			PresentSurface(SDLSurface& surface);
+			void			RefreshScreenFrame();
+			void			TearDown();
+
+	// main thread: events
+			void			HandleEvents(std::vector<SDL_Event>& events);
+			void			HandleWindowEvent(const SDL_WindowEvent& event,
+								const std::vector<SDL_Event>& events, size_t index);
+			void			HandleMouseButton(const SDL_MouseButtonEvent& event, bool down);
+			void			HandleMouseMotion(const SDL_MouseMotionEvent& event);
+			void			HandleMouseWheel(const SDL_MouseWheelEvent& event);
+			void			HandleKey(const SDL_KeyboardEvent& event, const char* text);
+			void			HandleText(const SDL_TextInputEvent& event);
+			void			FollowHeldPointer();
+			void			SendMouse(const SurfaceRef& surface, uint32 what, int32 screenX,
+								int32 screenY, int32 clicks);
+			void			SetActive(const SurfaceRef& surface, bool active);
+			void			RestoreFocusAfterPopup();
+			SurfaceRef		SurfaceForWindow(uint32 windowID);
+			SurfaceRef		KeyTarget(uint32 windowID);
+			void			Post(const SurfaceRef& surface, BMessage& message);
+			void			PostToAll(BMessage& message);
+			uint32			CurrentModifiers();
+
+			std::thread::id	fMainThread;
+			uint32			fEventType = 0;
+			SDL_Window*		fKeepAlive = nullptr;
+
+			// Guards the surface table, owners, the request queue, the screen frame and
+			// the open/closed state.
+			std::mutex		fLock;
+			std::condition_variable fReplied;
+			std::map<surface_id, SurfaceRef> fSurfaces;
+			surface_id		fNextID = 1;
+			std::deque<Request> fRequests;
+			BRect			fScreenFrame;
+			bool			fOpen = false;
+			bool			fRunning = false;
+
+			std::atomic<bool> fWakePending{false};
+			std::atomic<bool> fPresentPending{false};
+			std::atomic<bool> fRequestPending{false};
+
+			// main thread
+			std::map<uint32, SurfaceRef> fByWindowID;
+			std::vector<SurfaceRef> fShownPopups;	// in the order they were shown
+			struct PooledPopup {
+				SDL_Window*		window;
+				SDL_Renderer*	renderer;
+			};
+			std::vector<PooledPopup> fPopupPool;	// hidden, ready-made popup windows
+			SurfaceRef		fPressed;		// the surface that got the first press
+			uint32			fButtons = 0;
+			int32			fLastX = -1;	// last pointer position sent while held
+			int32			fLastY = -1;
+};
+
+}	// namespace BPrivate
+
+#endif	// _SDL_BACKEND_H

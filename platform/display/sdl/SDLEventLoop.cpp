@@ -1,0 +1,535 @@
+// The main thread's loop: SDL events become messages to the windows, application messages
+// are dispatched when the application is woken, and the latest frames are presented.
+
+#include "SDLBackend.h"
+#include "SDLInput.h"
+
+#include <AppDefs.h>
+#include <Debug.h>
+#include <GraphicsDefs.h>
+#include <InterfaceDefs.h>
+#include <Looper.h>
+#include <Message.h>
+#include <Modifiers.h>
+#include <OS.h>
+
+#include <cstring>
+
+namespace {
+
+// While a button is held the pointer is followed at this pace, also outside our windows.
+const uint32 kHeldPointerInterval = 10;	// ms
+
+// Enough to drain a burst without starving the rest of the loop.
+const size_t kMaxEventsPerWakeUp = 512;
+
+}	// namespace
+
+
+void
+BPrivate::SDLBackend::Wake()
+{
+	PushWakeEvent(fWakePending);
+}
+
+
+void
+BPrivate::SDLBackend::Run(BApplication* application)
+{
+	if (!IsMainThread())
+		debugger("BApplication::Run() must run on the thread that opened the display");
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		fRunning = true;
+	}
+
+	fWakePending.store(false);
+	bool running = DispatchApplicationMessages(application);
+	std::vector<SDL_Event> events;
+	while (running) {
+		events.clear();
+		SDL_Event event;
+		int got = fButtons != 0 ? SDL_WaitEventTimeout(&event, kHeldPointerInterval)
+			: SDL_WaitEvent(&event);
+		if (got != 0) {
+			events.push_back(event);
+			while (events.size() < kMaxEventsPerWakeUp && SDL_PollEvent(&event) != 0)
+				events.push_back(event);
+		}
+		HandleEvents(events);
+		RunRequests();
+		if (fWakePending.exchange(false))
+			running = DispatchApplicationMessages(application);
+		if (fButtons != 0)
+			FollowHeldPointer();
+		PresentDirtySurfaces();
+		if (running)
+			TopUpPopupPool();
+	}
+	TearDown();
+}
+
+
+void
+BPrivate::SDLBackend::HandleEvents(std::vector<SDL_Event>& events)
+{
+	for (size_t i = 0; i < events.size(); i++) {
+		SDL_Event& event = events[i];
+		switch (event.type) {
+			case SDL_WINDOWEVENT:
+				HandleWindowEvent(event.window, events, i);
+				break;
+			case SDL_MOUSEBUTTONDOWN:
+			case SDL_MOUSEBUTTONUP:
+				HandleMouseButton(event.button, event.type == SDL_MOUSEBUTTONDOWN);
+				break;
+			case SDL_MOUSEMOTION:
+				HandleMouseMotion(event.motion);
+				break;
+			case SDL_MOUSEWHEEL:
+				HandleMouseWheel(event.wheel);
+				break;
+			case SDL_KEYDOWN:
+			{
+				// A printable key is followed by its text; deliver the two as one key.
+				const char* text = nullptr;
+				for (size_t j = i + 1; j < events.size(); j++) {
+					if (events[j].type == fEventType)
+						continue;
+					if (events[j].type == SDL_TEXTINPUT) {
+						text = events[j].text.text;
+						events[j].type = fEventType;	// taken
+					}
+					break;
+				}
+				HandleKey(event.key, text);
+				break;
+			}
+			case SDL_KEYUP:
+				HandleKey(event.key, nullptr);
+				break;
+			case SDL_TEXTINPUT:
+				HandleText(event.text);
+				break;
+			case SDL_DISPLAYEVENT:
+			{
+				RefreshScreenFrame();
+				BMessage message(B_SCREEN_CHANGED);
+				message.AddInt64("when", system_time());
+				message.AddRect("frame", ScreenFrame());
+				message.AddInt32("mode", B_RGB32);
+				PostToAll(message);
+				break;
+			}
+			default:
+				break;
+		}
+	}
+}
+
+
+void
+BPrivate::SDLBackend::HandleWindowEvent(const SDL_WindowEvent& event,
+	const std::vector<SDL_Event>& events, size_t index)
+{
+	SurfaceRef surface = SurfaceForWindow(event.windowID);
+	if (!surface)
+		return;
+	bool popup = surface->kind == SURFACE_POPUP;
+
+	switch (event.event) {
+		case SDL_WINDOWEVENT_SHOWN:
+		case SDL_WINDOWEVENT_EXPOSED:
+		case SDL_WINDOWEVENT_SIZE_CHANGED:
+			surface->needsPresent = true;
+			break;
+
+		case SDL_WINDOWEVENT_MOVED:
+			if (popup || (event.data1 == surface->knownX && event.data2 == surface->knownY))
+				break;
+			surface->x = surface->knownX = event.data1;
+			surface->y = surface->knownY = event.data2;
+			if (surface->shown) {
+				BMessage message(B_WINDOW_MOVED);
+				message.AddInt64("when", system_time());
+				message.AddPoint("where", BPoint(event.data1, event.data2));
+				Post(surface, message);
+			}
+			break;
+
+		case SDL_WINDOWEVENT_RESIZED:
+			surface->needsPresent = true;
+			if (popup || (event.data1 == surface->width && event.data2 == surface->height))
+				break;
+			surface->width = event.data1;
+			surface->height = event.data2;
+			{
+				BMessage message(B_WINDOW_RESIZED);
+				message.AddInt64("when", system_time());
+				message.AddInt32("width", event.data1 - 1);
+				message.AddInt32("height", event.data2 - 1);
+				Post(surface, message);
+			}
+			break;
+
+		case SDL_WINDOWEVENT_FOCUS_GAINED:
+			if (popup)
+				break;
+			for (auto& entry : fByWindowID) {
+				const SurfaceRef& other = entry.second;
+				if (other != surface && other->kind != SURFACE_POPUP && other->active)
+					SetActive(other, false);
+			}
+			SetActive(surface, true);
+			break;
+
+		case SDL_WINDOWEVENT_FOCUS_LOST:
+		{
+			if (popup)
+				break;
+			// Without a window manager a popup being shown takes the keyboard focus; for the
+			// player the window stays the active one.
+			SurfaceRef focus = SurfaceForWindow(
+				SDL_GetKeyboardFocus() != nullptr ? SDL_GetWindowID(SDL_GetKeyboardFocus()) : 0);
+			if (focus && focus->kind == SURFACE_POPUP && focus->shown)
+				break;
+			bool toPopup = false;
+			for (size_t j = index + 1; j < events.size(); j++) {
+				const SDL_Event& later = events[j];
+				if (later.type == SDL_WINDOWEVENT
+					&& later.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+					SurfaceRef gaining = SurfaceForWindow(later.window.windowID);
+					toPopup = gaining && gaining->kind == SURFACE_POPUP;
+					break;
+				}
+			}
+			if (!toPopup)
+				SetActive(surface, false);
+			break;
+		}
+
+		case SDL_WINDOWEVENT_CLOSE:
+			if (!popup) {
+				BMessage message(B_QUIT_REQUESTED);
+				Post(surface, message);
+			}
+			break;
+
+		case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+		{
+			RefreshScreenFrame();
+			BMessage message(B_SCREEN_CHANGED);
+			message.AddInt64("when", system_time());
+			message.AddRect("frame", ScreenFrame());
+			message.AddInt32("mode", B_RGB32);
+			Post(surface, message);
+			break;
+		}
+
+		case SDL_WINDOWEVENT_LEAVE:
+		{
+			// Tell the window where the pointer went, so its views learn they were left.
+			if (fButtons != 0 || surface->window == nullptr)
+				break;
+			int x, y, windowX, windowY;
+			SDL_GetGlobalMouseState(&x, &y);
+			SDL_GetWindowPosition(surface->window, &windowX, &windowY);
+			int width, height;
+			SDL_GetWindowSize(surface->window, &width, &height);
+			if (x < windowX || y < windowY || x >= windowX + width || y >= windowY + height) {
+				CurrentModifiers();
+				SendMouse(surface, B_MOUSE_MOVED, x, y, 0);
+			}
+			break;
+		}
+
+		default:
+			break;
+	}
+}
+
+
+void
+BPrivate::SDLBackend::HandleMouseButton(const SDL_MouseButtonEvent& event, bool down)
+{
+	uint32 button = TranslateButton(event.button);
+	if (button == 0)
+		return;
+	CurrentModifiers();
+
+	if (down) {
+		SurfaceRef surface = fButtons != 0 && fPressed ? fPressed
+			: SurfaceForWindow(event.windowID);
+		if (!surface || surface->window == nullptr)
+			return;
+		if (fButtons == 0)
+			fPressed = surface;
+		fButtons |= button;
+		int x, y;
+		if (surface->windowID == event.windowID) {
+			SDL_GetWindowPosition(surface->window, &x, &y);
+			x += event.x;
+			y += event.y;
+		} else
+			SDL_GetGlobalMouseState(&x, &y);
+		fLastX = x;
+		fLastY = y;
+		SendMouse(surface, B_MOUSE_DOWN, x, y, event.clicks);
+		return;
+	}
+
+	// A release with no window only means "released": it goes to whoever got the press.
+	if ((fButtons & button) == 0)
+		return;
+	fButtons &= ~button;
+	SurfaceRef surface = fPressed;
+	if (fButtons == 0)
+		fPressed.reset();
+	if (!surface || surface->window == nullptr)
+		return;
+	int x, y;
+	SDL_GetGlobalMouseState(&x, &y);
+	fLastX = x;
+	fLastY = y;
+	SendMouse(surface, B_MOUSE_UP, x, y, 0);
+}
+
+
+void
+BPrivate::SDLBackend::HandleMouseMotion(const SDL_MouseMotionEvent& event)
+{
+	CurrentModifiers();
+	if (fButtons != 0) {
+		FollowHeldPointer();
+		return;
+	}
+	SurfaceRef surface = SurfaceForWindow(event.windowID);
+	if (!surface || surface->window == nullptr)
+		return;
+	int x, y;
+	SDL_GetWindowPosition(surface->window, &x, &y);
+	SendMouse(surface, B_MOUSE_MOVED, x + event.x, y + event.y, 0);
+}
+
+
+void
+BPrivate::SDLBackend::FollowHeldPointer()
+{
+	int x, y;
+	uint32 state = SDL_GetGlobalMouseState(&x, &y);
+	uint32 held = 0;
+	if ((state & SDL_BUTTON_LMASK) != 0)
+		held |= B_PRIMARY_MOUSE_BUTTON;
+	if ((state & SDL_BUTTON_RMASK) != 0)
+		held |= B_SECONDARY_MOUSE_BUTTON;
+	if ((state & SDL_BUTTON_MMASK) != 0)
+		held |= B_TERTIARY_MOUSE_BUTTON;
+
+	if ((held & fButtons) != fButtons) {
+		// A release we never heard of (its window went away under the pointer): unless it is
+		// still on its way, let go so the next press starts afresh.
+		SDL_PumpEvents();
+		if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEBUTTONUP, SDL_MOUSEBUTTONUP)
+				== 0) {
+			SurfaceRef surface = fPressed;
+			fButtons &= held;
+			if (fButtons == 0)
+				fPressed.reset();
+			if (surface && surface->window != nullptr) {
+				CurrentModifiers();
+				SendMouse(surface, B_MOUSE_UP, x, y, 0);
+			}
+			return;
+		}
+	}
+
+	if (!fPressed || fPressed->window == nullptr || (x == fLastX && y == fLastY))
+		return;
+	fLastX = x;
+	fLastY = y;
+	SendMouse(fPressed, B_MOUSE_MOVED, x, y, 0);
+}
+
+
+void
+BPrivate::SDLBackend::HandleMouseWheel(const SDL_MouseWheelEvent& event)
+{
+	SurfaceRef surface = fButtons != 0 && fPressed ? fPressed : SurfaceForWindow(event.windowID);
+	if (!surface)
+		return;
+	float flip = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+	BMessage message(B_MOUSE_WHEEL_CHANGED);
+	message.AddInt64("when", system_time());
+	message.AddInt32("modifiers", CurrentModifiers());
+	// Ours grow downwards and to the right, like the coordinates.
+	message.AddFloat("be:wheel_delta_x", event.preciseX * flip);
+	message.AddFloat("be:wheel_delta_y", -event.preciseY * flip);
+	Post(surface, message);
+}
+
+
+void
+BPrivate::SDLBackend::SendMouse(const SurfaceRef& surface, uint32 what, int32 screenX,
+	int32 screenY, int32 clicks)
+{
+	int windowX, windowY;
+	SDL_GetWindowPosition(surface->window, &windowX, &windowY);
+	BMessage message(what);
+	message.AddInt64("when", system_time());
+	message.AddPoint("be:window_where", BPoint(screenX - windowX, screenY - windowY));
+	message.AddPoint("screen_where", BPoint(screenX, screenY));
+	message.AddInt32("buttons", fButtons);
+	message.AddInt32("modifiers", modifiers());
+	if (what == B_MOUSE_DOWN)
+		message.AddInt32("clicks", clicks > 0 ? clicks : 1);
+	Post(surface, message);
+}
+
+
+void
+BPrivate::SDLBackend::HandleKey(const SDL_KeyboardEvent& event, const char* text)
+{
+	uint32 modifierState = CurrentModifiers();
+	SurfaceRef target = KeyTarget(event.windowID);
+	if (!target)
+		return;
+
+	SDL_Keycode key = event.keysym.sym;
+	bool down = event.type == SDL_KEYDOWN;
+	BString bytes;
+	BString rest;	// what an input method delivered beyond one character
+	int32 rawChar;
+	if (SpecialKeyBytes(key, &bytes))
+		rawChar = static_cast<uint8>(bytes.String()[0]);
+	else {
+		rawChar = PrintableKeyChar(key);
+		// Shortcuts keep the key's own character, whatever text came with them.
+		bool shortcut = (modifierState & (B_COMMAND_KEY | B_CONTROL_KEY)) != 0;
+		if (down && text != nullptr && text[0] != '\0' && !shortcut) {
+			bool first = true;
+			ForEachUTF8Char(text, [&](const BString& character, uint32) {
+				if (first)
+					bytes = character;
+				else
+					rest << character;
+				first = false;
+			});
+		}
+		if (bytes.IsEmpty())
+			bytes = KeyBytesWithoutText(key, modifierState);
+	}
+	// Modifier keys alone and keys without a meaning for us produce no key message.
+	if (bytes.IsEmpty())
+		return;
+
+	BMessage message(down ? B_KEY_DOWN : B_KEY_UP);
+	message.AddInt64("when", system_time());
+	message.AddInt32("modifiers", modifierState);
+	message.AddInt32("key", event.keysym.scancode);
+	message.AddInt32("raw_char", rawChar);
+	message.AddInt8("byte", static_cast<int8>(bytes.String()[0]));
+	message.AddString("bytes", bytes);
+	if (down && event.repeat != 0)
+		message.AddInt32("be:key_repeat", 1);
+	Post(target, message);
+
+	if (!rest.IsEmpty()) {
+		SDL_TextInputEvent more;
+		SDL_zero(more);
+		more.type = SDL_TEXTINPUT;
+		more.windowID = event.windowID;
+		strncpy(more.text, rest.String(), sizeof(more.text) - 1);
+		HandleText(more);
+	}
+}
+
+
+void
+BPrivate::SDLBackend::HandleText(const SDL_TextInputEvent& event)
+{
+	uint32 modifierState = CurrentModifiers();
+	SurfaceRef target = KeyTarget(event.windowID);
+	if (!target)
+		return;
+	ForEachUTF8Char(event.text, [&](const BString& character, uint32 codePoint) {
+		BMessage message(B_KEY_DOWN);
+		message.AddInt64("when", system_time());
+		message.AddInt32("modifiers", modifierState);
+		message.AddInt32("key", 0);
+		message.AddInt32("raw_char", static_cast<int32>(codePoint));
+		message.AddInt8("byte", static_cast<int8>(character.String()[0]));
+		message.AddString("bytes", character);
+		Post(target, message);
+	});
+}
+
+
+void
+BPrivate::SDLBackend::SetActive(const SurfaceRef& surface, bool active)
+{
+	if (surface->active == active)
+		return;
+	surface->active = active;
+	BMessage message(B_WINDOW_ACTIVATED);
+	message.AddInt64("when", system_time());
+	message.AddBool("active", active);
+	Post(surface, message);
+}
+
+
+BPrivate::SDLBackend::SurfaceRef
+BPrivate::SDLBackend::SurfaceForWindow(uint32 windowID)
+{
+	if (windowID == 0)
+		return SurfaceRef();
+	auto found = fByWindowID.find(windowID);
+	return found != fByWindowID.end() ? found->second : SurfaceRef();
+}
+
+
+BPrivate::SDLBackend::SurfaceRef
+BPrivate::SDLBackend::KeyTarget(uint32 windowID)
+{
+	// Popups never take the focus; an open one still gets the keys.
+	if (!fShownPopups.empty())
+		return fShownPopups.back();
+	SurfaceRef surface = SurfaceForWindow(windowID);
+	if (surface && surface->kind != SURFACE_POPUP)
+		return surface;
+	for (auto& entry : fByWindowID) {
+		if (entry.second->kind != SURFACE_POPUP && entry.second->active)
+			return entry.second;
+	}
+	return SurfaceRef();
+}
+
+
+void
+BPrivate::SDLBackend::Post(const SurfaceRef& surface, BMessage& message)
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	if (surface->owner != nullptr)
+		surface->owner->PostMessage(&message);
+}
+
+
+void
+BPrivate::SDLBackend::PostToAll(BMessage& message)
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	for (auto& entry : fSurfaces) {
+		if (entry.second->owner != nullptr && entry.second->kind != SURFACE_POPUP)
+			entry.second->owner->PostMessage(&message);
+	}
+}
+
+
+uint32
+BPrivate::SDLBackend::CurrentModifiers()
+{
+	// Only right while one of our windows has the keyboard focus, so read it as each
+	// event is translated.
+	uint32 state = TranslateModifiers(static_cast<uint16>(SDL_GetModState()));
+	SetModifiers(state);
+	return state;
+}

@@ -1,0 +1,63 @@
+#ifndef _SDL_SURFACE_H
+#define _SDL_SURFACE_H
+
+#include <DisplayBackend.h>
+#include <Painter.h>
+
+#include <SDL.h>
+
+#include <mutex>
+#include <vector>
+
+namespace BPrivate {
+
+// The latest pixels a window thread handed over, waiting for the main thread to upload.
+// Window threads write under the lock and never wait for the screen.
+struct FrontBuffer {
+	std::mutex			lock;
+	std::vector<uint8>	pixels;		// B_RGBA32, width * 4 bytes a row
+	int32				width = 0;
+	int32				height = 0;
+	IntRect				dirty = { 0, 0, -1, -1 };
+
+			bool		HasDirty() const { return dirty.right >= dirty.left
+							&& dirty.bottom >= dirty.top; }
+	// Copies the rectangles of a backing store in; a size change takes the whole image.
+	// Caller holds the lock.
+			void		CopyFrom(const uint8* bits, int32 width, int32 height,
+							int32 bytesPerRow, const BRect* rects, int32 count);
+};
+
+// One window of ours. The fields below "main thread" are touched by the main thread only.
+struct SDLSurface {
+	surface_id			id = 0;
+	surface_kind		kind = SURFACE_TITLED;
+	bool				resizable = false;
+
+	// Guarded by the backend's lock: null once the surface is destroyed, so no event is
+	// posted to a looper that may be gone.
+	BLooper*			owner = nullptr;
+
+	FrontBuffer			front;
+
+	// main thread
+	SDL_Window*			window = nullptr;
+	SDL_Renderer*		renderer = nullptr;
+	SDL_Texture*		texture = nullptr;
+	int32				textureWidth = 0;
+	int32				textureHeight = 0;
+	uint32				windowID = 0;
+	int32				x = 0;		// where we want the content area, in screen coordinates
+	int32				y = 0;
+	int32				width = 1;	// pixels
+	int32				height = 1;
+	int32				knownX = 0;	// the position last reported to the owner
+	int32				knownY = 0;
+	bool				shown = false;
+	bool				active = false;
+	bool				needsPresent = false;
+};
+
+}	// namespace BPrivate
+
+#endif	// _SDL_SURFACE_H

@@ -1,0 +1,291 @@
+// The main thread's side of the SDL backend: windows, textures and presenting.
+
+#include "SDLBackend.h"
+
+#include <GraphicsDefs.h>
+#include <Looper.h>
+#include <Message.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Popups come from a small pool of hidden windows: making one costs 12-17 ms, showing a
+// ready one well under a millisecond.
+const size_t kPopupPoolSize = 2;
+
+const uint32 kPopupFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU
+	| SDL_WINDOW_SKIP_TASKBAR;
+
+SDL_Renderer*
+CreateRendererFor(SDL_Window* window)
+{
+	SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+	if (renderer == nullptr)
+		renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+	return renderer;
+}
+
+}	// namespace
+
+
+void
+BPrivate::SDLBackend::CreateWindow(const SurfaceRef& surface, const SurfaceSpec& spec)
+{
+	BRect frame = spec.frame;
+	auto toInt = [](float value) {
+		return std::isfinite(value)
+			? static_cast<int32>(std::lround(std::clamp(value, -100000.0f, 100000.0f))) : 0;
+	};
+	surface->x = surface->knownX = toInt(frame.left);
+	surface->y = surface->knownY = toInt(frame.top);
+	surface->width = std::clamp<int32>(toInt(frame.right) - toInt(frame.left) + 1, 1, 16384);
+	surface->height = std::clamp<int32>(toInt(frame.bottom) - toInt(frame.top) + 1, 1, 16384);
+
+	if (spec.kind == SURFACE_POPUP && TakePooledPopup(surface)) {
+		SDL_SetWindowTitle(surface->window, spec.title.String());
+	} else {
+		uint32 flags = SDL_WINDOW_HIDDEN;
+		switch (spec.kind) {
+			case SURFACE_TITLED:
+				if (spec.resizable)
+					flags |= SDL_WINDOW_RESIZABLE;
+				break;
+			case SURFACE_BORDERLESS:
+				flags |= SDL_WINDOW_BORDERLESS;
+				break;
+			case SURFACE_POPUP:
+				flags = kPopupFlags;
+				break;
+		}
+		surface->window = SDL_CreateWindow(spec.title.String(), surface->x, surface->y,
+			surface->width, surface->height, flags);
+		if (surface->window == nullptr) {
+			fprintf(stderr, "Talvane: cannot create a window (%s)\n", SDL_GetError());
+			return;
+		}
+		surface->renderer = CreateRendererFor(surface->window);
+	}
+	surface->windowID = SDL_GetWindowID(surface->window);
+	fByWindowID[surface->windowID] = surface;
+}
+
+
+bool
+BPrivate::SDLBackend::TakePooledPopup(const SurfaceRef& surface)
+{
+	if (fPopupPool.empty())
+		return false;
+	PooledPopup popup = fPopupPool.back();
+	fPopupPool.pop_back();
+	surface->window = popup.window;
+	surface->renderer = popup.renderer;
+	SDL_SetWindowSize(surface->window, surface->width, surface->height);
+	SDL_SetWindowPosition(surface->window, surface->x, surface->y);
+	return true;
+}
+
+
+void
+BPrivate::SDLBackend::TopUpPopupPool()
+{
+	// Only once the application shows something: a program without windows makes none.
+	if (!fPopupPool.empty() || fByWindowID.empty())
+		return;
+	SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, kPopupFlags);
+	if (window == nullptr)
+		return;
+	SDL_Renderer* renderer = CreateRendererFor(window);
+	fPopupPool.push_back({ window, renderer });
+}
+
+
+void
+BPrivate::SDLBackend::ReleaseWindowObjects(SDLSurface& surface)
+{
+	if (surface.texture != nullptr)
+		SDL_DestroyTexture(surface.texture);
+	surface.texture = nullptr;
+	surface.textureWidth = surface.textureHeight = 0;
+	if (surface.window == nullptr)
+		return;
+
+	if (surface.kind == SURFACE_POPUP && surface.renderer != nullptr
+		&& fPopupPool.size() < kPopupPoolSize && fOpen) {
+		SDL_HideWindow(surface.window);
+		fPopupPool.push_back({ surface.window, surface.renderer });
+	} else {
+		if (surface.renderer != nullptr)
+			SDL_DestroyRenderer(surface.renderer);
+		SDL_DestroyWindow(surface.window);
+	}
+	surface.window = nullptr;
+	surface.renderer = nullptr;
+}
+
+
+void
+BPrivate::SDLBackend::DestroyWindow(const SurfaceRef& surface)
+{
+	if (surface->shown)
+		HideWindow(surface);
+	if (fPressed == surface)
+		fPressed.reset();
+	fByWindowID.erase(surface->windowID);
+	ReleaseWindowObjects(*surface);
+}
+
+
+void
+BPrivate::SDLBackend::ShowWindow(const SurfaceRef& surface)
+{
+	if (surface->window == nullptr || surface->shown)
+		return;
+	surface->shown = true;
+	surface->needsPresent = true;
+	if (surface->kind == SURFACE_POPUP) {
+		fShownPopups.push_back(surface);
+		// Mapped on top; raising would ask the window manager to give it the focus.
+		SDL_ShowWindow(surface->window);
+		return;
+	}
+	SDL_ShowWindow(surface->window);
+	// Under a window manager the position given at creation places the frame; once shown,
+	// setting it again puts the content area where it was asked for.
+	SDL_SetWindowPosition(surface->window, surface->x, surface->y);
+}
+
+
+void
+BPrivate::SDLBackend::HideWindow(const SurfaceRef& surface)
+{
+	if (surface->window == nullptr || !surface->shown)
+		return;
+	surface->shown = false;
+	bool hadFocus = SDL_GetKeyboardFocus() == surface->window;
+	SDL_HideWindow(surface->window);
+	if (surface->kind == SURFACE_POPUP) {
+		fShownPopups.erase(std::remove(fShownPopups.begin(), fShownPopups.end(), surface),
+			fShownPopups.end());
+		// Without a window manager showing the popup took the keyboard focus from the
+		// window the player is using: give it back.
+		if (hadFocus)
+			RestoreFocusAfterPopup();
+	} else if (surface->active)
+		SetActive(surface, false);
+}
+
+
+void
+BPrivate::SDLBackend::RestoreFocusAfterPopup()
+{
+	for (auto& entry : fByWindowID) {
+		const SurfaceRef& surface = entry.second;
+		if (surface->kind != SURFACE_POPUP && surface->active && surface->shown) {
+			SDL_SetWindowInputFocus(surface->window);
+			return;
+		}
+	}
+}
+
+
+void
+BPrivate::SDLBackend::PresentDirtySurfaces()
+{
+	fPresentPending.store(false);
+	for (auto& entry : fByWindowID)
+		PresentSurface(*entry.second);
+}
+
+
+void
+BPrivate::SDLBackend::PresentSurface(SDLSurface& surface)
+{
+	if (surface.renderer == nullptr)
+		return;
+	{
+		std::lock_guard<std::mutex> locker(surface.front.lock);
+		FrontBuffer& front = surface.front;
+		if (front.HasDirty()) {
+			if (surface.texture == nullptr || surface.textureWidth != front.width
+				|| surface.textureHeight != front.height) {
+				if (surface.texture != nullptr)
+					SDL_DestroyTexture(surface.texture);
+				surface.texture = SDL_CreateTexture(surface.renderer,
+					SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, front.width,
+					front.height);
+				if (surface.texture == nullptr)
+					return;
+				// The window's alpha is not a see-through mask.
+				SDL_SetTextureBlendMode(surface.texture, SDL_BLENDMODE_NONE);
+				surface.textureWidth = front.width;
+				surface.textureHeight = front.height;
+				front.dirty = IntRect{ 0, 0, front.width - 1, front.height - 1 };
+			}
+			SDL_Rect rect = { front.dirty.left, front.dirty.top,
+				front.dirty.right - front.dirty.left + 1,
+				front.dirty.bottom - front.dirty.top + 1 };
+			SDL_UpdateTexture(surface.texture, &rect,
+				&front.pixels[(static_cast<size_t>(rect.y) * front.width + rect.x) * 4],
+				front.width * 4);
+			front.dirty = IntRect{ 0, 0, -1, -1 };
+			surface.needsPresent = true;
+		}
+	}
+	if (!surface.needsPresent || !surface.shown || surface.texture == nullptr)
+		return;
+	surface.needsPresent = false;
+
+	int outputWidth = 0;
+	int outputHeight = 0;
+	SDL_GetRendererOutputSize(surface.renderer, &outputWidth, &outputHeight);
+	if (outputWidth > surface.textureWidth || outputHeight > surface.textureHeight) {
+		SDL_SetRenderDrawColor(surface.renderer, 216, 216, 216, 255);
+		SDL_RenderClear(surface.renderer);
+	}
+	SDL_Rect destination = { 0, 0, surface.textureWidth, surface.textureHeight };
+	SDL_RenderCopy(surface.renderer, surface.texture, nullptr, &destination);
+	SDL_RenderPresent(surface.renderer);
+}
+
+
+void
+BPrivate::SDLBackend::RefreshScreenFrame()
+{
+	SDL_Rect bounds;
+	if (SDL_GetDisplayBounds(0, &bounds) != 0)
+		return;
+	std::lock_guard<std::mutex> locker(fLock);
+	fScreenFrame = BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
+}
+
+
+void
+BPrivate::SDLBackend::TearDown()
+{
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		fOpen = false;
+		fRunning = false;
+		fRequests.clear();
+		fReplied.notify_all();
+	}
+	fPressed.reset();
+	fShownPopups.clear();
+	for (auto& entry : fByWindowID)
+		ReleaseWindowObjects(*entry.second);
+	fByWindowID.clear();
+	for (PooledPopup& popup : fPopupPool) {
+		if (popup.renderer != nullptr)
+			SDL_DestroyRenderer(popup.renderer);
+		SDL_DestroyWindow(popup.window);
+	}
+	fPopupPool.clear();
+	SDL_StopTextInput();
+	if (fKeepAlive != nullptr)
+		SDL_DestroyWindow(fKeepAlive);
+	fKeepAlive = nullptr;
+	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
