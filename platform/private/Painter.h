@@ -11,6 +11,8 @@ class BFont;
 
 namespace BPrivate {
 
+struct GlyphImage;
+
 // An inclusive rectangle of whole pixels in the target's coordinates.
 struct IntRect {
 	int32 left;
@@ -27,12 +29,20 @@ struct IntRect {
 // inclusive. B_OP_COPY writes the colour (alpha included); B_OP_OVER writes only where the
 // source is not fully transparent; B_OP_ALPHA blends straight (non-premultiplied) alpha:
 // dst = src * a + dst * (1 - a) per colour channel, keeping the destination's alpha.
+// B_OP_ERASE draws the low colour where the pattern is high, B_OP_INVERT inverts the
+// destination there; in B_OP_OVER, B_OP_ERASE and B_OP_INVERT the low pixels of a mixed
+// pattern are left alone. Text and antialiased edges are blended by their coverage in every
+// mode. Strokes wider than one pixel grow inwards from the shape's edge pixels.
+//
+// The clip rectangles must not overlap (a blending mode would touch their shared pixels
+// twice). A Painter is cheap to make: up to kInlineClipRects rectangles need no allocation.
 class Painter {
 public:
 							Painter(uint8* bits, int32 width, int32 height, int32 bytesPerRow);
 
 			void			SetOrigin(BPoint origin);
 			void			SetClipping(const std::vector<IntRect>& rects);
+			void			SetClipping(const IntRect* rects, int32 count);
 			void			ClearClipping();	// the whole target
 
 			void			SetHighColor(rgb_color color);
@@ -50,22 +60,52 @@ public:
 			void			StrokeRoundRect(BRect rect, float xRadius, float yRadius,
 								const pattern& p);
 			void			FillTriangle(BPoint a, BPoint b, BPoint c, const pattern& p);
+			void			StrokeTriangle(BPoint a, BPoint b, BPoint c, const pattern& p);
 
 			// Scales source (bitmap coordinates) onto exactly the pixels of destination.
 			void			DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination);
+			// Unscaled, with the bitmap's top-left pixel at where.
+			void			DrawBitmap(const BBitmap* bitmap, BPoint where);
 
 			// Draws UTF-8 text with the left end of its baseline at baseline, in the high
 			// colour, antialiased. Returns the advance in pixels.
 			float			DrawString(const char* text, int32 length, BPoint baseline,
 								const BFont& font);
 
+	static	const int32		kInlineClipRects = 8;
+
 private:
+			struct Spans;
+
+			const IntRect*	_Clips() const
+								{ return fClipCount <= kInlineClipRects
+									? fInlineClip : fClipOverflow.data(); }
+			uint32*			_Row(int32 y) const
+								{ return reinterpret_cast<uint32*>(fBits
+									+ static_cast<ptrdiff_t>(y) * fBytesPerRow); }
+			void			_FillBox(int32 left, int32 top, int32 right, int32 bottom,
+								const pattern& p);
+			void			_FillSpan(uint32* row, int32 y, int32 x0, int32 x1,
+								const pattern& p);
+			void			_Plot(int32 x, int32 y, const pattern& p);
+			void			_FillConvex(const float* xs, const float* ys, int32 count,
+								const pattern& p);
+			void			_FillShape(int32 top, int32 bottom, const Spans& shape,
+								const pattern& p);
+			void			_StrokeLine1(int32 x0, int32 y0, int32 x1, int32 y1,
+								const pattern& p);
+			int32			_Thickness() const;
+	static	void			_DrawGlyph(void* context, const GlyphImage& glyph,
+								int32 penX, int32 penY);
+
 			uint8*			fBits;
 			int32			fWidth;
 			int32			fHeight;
 			int32			fBytesPerRow;
 			BPoint			fOrigin;
-			std::vector<IntRect> fClip;
+			IntRect			fInlineClip[kInlineClipRects];
+			std::vector<IntRect> fClipOverflow;
+			int32			fClipCount;
 			rgb_color		fHigh;
 			rgb_color		fLow;
 			drawing_mode	fMode;

@@ -1,0 +1,965 @@
+#include <Painter.h>
+
+#include "FontEngine.h"
+
+#include <Bitmap.h>
+#include <Font.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+static_assert(std::endian::native == std::endian::little,
+	"pixels are handled as uint32 with blue in the lowest byte");
+
+using namespace BPrivate;
+
+namespace {
+
+// Coordinates far outside any target are pinned here, so arithmetic on them cannot overflow.
+const float kCoordLimit = 1 << 28;
+
+// Vertical samples per pixel row for antialiased shapes; horizontal coverage is exact.
+const int kSubRows = 8;
+
+inline int32
+Round(float value)
+{
+	if (!(value > -kCoordLimit))
+		return -static_cast<int32>(kCoordLimit);
+	if (!(value < kCoordLimit))
+		return static_cast<int32>(kCoordLimit);
+	return static_cast<int32>(std::floor(value + 0.5f));
+}
+
+inline float
+Pin(float value)
+{
+	if (!(value > -kCoordLimit))
+		return -kCoordLimit;
+	if (!(value < kCoordLimit))
+		return kCoordLimit;
+	return value;
+}
+
+inline uint32
+Pack(rgb_color color)
+{
+	return (static_cast<uint32>(color.alpha) << 24) | (static_cast<uint32>(color.red) << 16)
+		| (static_cast<uint32>(color.green) << 8) | color.blue;
+}
+
+inline uint32
+AlphaOf(uint32 pixel)
+{
+	return pixel >> 24;
+}
+
+inline uint32
+Mix(uint32 from, uint32 to, uint32 amount)
+{
+	return (to * amount + from * (255 - amount) + 127) / 255;
+}
+
+// Straight alpha: colour channels move towards src by alpha; the destination keeps its alpha.
+inline uint32
+BlendKeepAlpha(uint32 dst, uint32 src, uint32 alpha)
+{
+	if (alpha == 0)
+		return dst;
+	if (alpha == 255)
+		return (src & 0x00ffffff) | (dst & 0xff000000);
+	uint32 b = Mix(dst & 0xff, src & 0xff, alpha);
+	uint32 g = Mix((dst >> 8) & 0xff, (src >> 8) & 0xff, alpha);
+	uint32 r = Mix((dst >> 16) & 0xff, (src >> 16) & 0xff, alpha);
+	return (dst & 0xff000000) | (r << 16) | (g << 8) | b;
+}
+
+// All four channels from dst towards src by amount.
+inline uint32
+Lerp(uint32 dst, uint32 src, uint32 amount)
+{
+	if (amount >= 255)
+		return src;
+	uint32 result = 0;
+	for (int shift = 0; shift < 32; shift += 8)
+		result |= Mix((dst >> shift) & 0xff, (src >> shift) & 0xff, amount) << shift;
+	return result;
+}
+
+template<typename F>
+inline uint32
+PerChannel(uint32 dst, uint32 src, F f)
+{
+	uint32 result = dst & 0xff000000;
+	for (int shift = 0; shift < 24; shift += 8)
+		result |= static_cast<uint32>(f((dst >> shift) & 0xff, (src >> shift) & 0xff)) << shift;
+	return result;
+}
+
+// What one source pixel does to one destination pixel in each mode.
+inline uint32
+Apply(drawing_mode mode, uint32 dst, uint32 src, uint32 high, uint32 low)
+{
+	switch (mode) {
+		case B_OP_COPY:
+			return src;
+		case B_OP_OVER:
+			return AlphaOf(src) == 0 ? dst : src;
+		case B_OP_ERASE:
+			return AlphaOf(src) == 0 ? dst : low;
+		case B_OP_INVERT:
+			return AlphaOf(src) == 0 ? dst : (~dst & 0x00ffffff) | (dst & 0xff000000);
+		case B_OP_ALPHA:
+			return BlendKeepAlpha(dst, src, AlphaOf(src));
+		case B_OP_ADD:
+			return PerChannel(dst, src, [](uint32 d, uint32 s) { return std::min(d + s, 255u); });
+		case B_OP_SUBTRACT:
+			return PerChannel(dst, src, [](uint32 d, uint32 s) { return d > s ? d - s : 0u; });
+		case B_OP_BLEND:
+			return PerChannel(dst, src, [](uint32 d, uint32 s) { return (d + s) / 2; });
+		case B_OP_MIN:
+			return PerChannel(dst, src, [](uint32 d, uint32 s) { return std::min(d, s); });
+		case B_OP_MAX:
+			return PerChannel(dst, src, [](uint32 d, uint32 s) { return std::max(d, s); });
+		case B_OP_SELECT:
+			if ((dst & 0x00ffffff) == (high & 0x00ffffff))
+				return (low & 0x00ffffff) | (dst & 0xff000000);
+			if ((dst & 0x00ffffff) == (low & 0x00ffffff))
+				return (high & 0x00ffffff) | (dst & 0xff000000);
+			return dst;
+	}
+	return src;
+}
+
+inline bool
+PatternBit(const pattern& p, int32 x, int32 y)
+{
+	return (p.data[y & 7] & (0x80 >> (x & 7))) != 0;
+}
+
+inline bool
+IsSolid(const pattern& p, uint8 value)
+{
+	for (uint8 row : p.data) {
+		if (row != value)
+			return false;
+	}
+	return true;
+}
+
+inline float
+Overlap(float left, float right, int32 x)
+{
+	float a = std::max(left, static_cast<float>(x));
+	float b = std::min(right, static_cast<float>(x + 1));
+	return b > a ? b - a : 0.0f;
+}
+
+struct GlyphContext {
+	Painter*		painter;
+};
+
+}	// namespace
+
+
+// A filled ellipse or round rect in continuous target coordinates (pixel edges), optionally
+// with a hole of the same kind: that is how strokes are drawn.
+struct Painter::Spans {
+	struct Shape {
+		float		left, top, right, bottom;
+		float		rx, ry;		// corner radii; ellipse when they are half the size
+		bool		empty;
+
+		// The horizontal extent of the shape on the line y.
+		bool Extent(float y, float& l, float& r) const
+		{
+			if (empty || y < top || y > bottom)
+				return false;
+			float inset = 0;
+			float dy = 0;
+			if (ry > 0 && y < top + ry)
+				dy = (top + ry - y) / ry;
+			else if (ry > 0 && y > bottom - ry)
+				dy = (y - (bottom - ry)) / ry;
+			if (dy > 0)
+				inset = rx * (1.0f - std::sqrt(std::max(0.0f, 1.0f - dy * dy)));
+			l = left + inset;
+			r = right - inset;
+			return r > l;
+		}
+	};
+
+	Shape			outer;
+	Shape			inner;
+};
+
+
+Painter::Painter(uint8* bits, int32 width, int32 height, int32 bytesPerRow)
+	:
+	fBits(bits), fWidth(width), fHeight(height), fBytesPerRow(bytesPerRow), fOrigin(0, 0),
+	fClipCount(0), fHigh(make_color(0, 0, 0)), fLow(make_color(255, 255, 255)),
+	fMode(B_OP_COPY), fPenSize(1.0f)
+{
+	if (fBits == nullptr || fWidth <= 0 || fHeight <= 0
+		|| fBytesPerRow < static_cast<int64>(fWidth) * 4) {
+		fBits = nullptr;
+		fWidth = fHeight = 0;
+	}
+	ClearClipping();
+}
+
+
+void
+Painter::SetOrigin(BPoint origin)
+{
+	fOrigin = origin;
+}
+
+
+void
+Painter::SetClipping(const std::vector<IntRect>& rects)
+{
+	SetClipping(rects.data(), static_cast<int32>(rects.size()));
+}
+
+
+void
+Painter::SetClipping(const IntRect* rects, int32 count)
+{
+	fClipCount = 0;
+	fClipOverflow.clear();
+	if (rects == nullptr)
+		count = 0;
+	for (int32 i = 0; i < count; i++) {
+		IntRect r = rects[i];
+		r.left = std::max(r.left, static_cast<int32>(0));
+		r.top = std::max(r.top, static_cast<int32>(0));
+		r.right = std::min(r.right, fWidth - 1);
+		r.bottom = std::min(r.bottom, fHeight - 1);
+		if (r.left > r.right || r.top > r.bottom)
+			continue;
+		if (fClipCount < kInlineClipRects) {
+			fInlineClip[fClipCount] = r;
+		} else {
+			if (fClipCount == kInlineClipRects) {
+				fClipOverflow.reserve(static_cast<size_t>(count));
+				fClipOverflow.assign(fInlineClip, fInlineClip + kInlineClipRects);
+			}
+			fClipOverflow.push_back(r);
+		}
+		fClipCount++;
+	}
+}
+
+
+void
+Painter::ClearClipping()
+{
+	IntRect all = {0, 0, fWidth - 1, fHeight - 1};
+	SetClipping(&all, 1);
+}
+
+
+void
+Painter::SetHighColor(rgb_color color)
+{
+	fHigh = color;
+}
+
+
+void
+Painter::SetLowColor(rgb_color color)
+{
+	fLow = color;
+}
+
+
+void
+Painter::SetDrawingMode(drawing_mode mode)
+{
+	fMode = mode;
+}
+
+
+void
+Painter::SetPenSize(float size)
+{
+	fPenSize = size;
+}
+
+
+int32
+Painter::_Thickness() const
+{
+	int32 thickness = Round(fPenSize);
+	return std::clamp(thickness, static_cast<int32>(1), static_cast<int32>(1 << 16));
+}
+
+
+// One row of pixels, already clipped.
+void
+Painter::_FillSpan(uint32* row, int32 y, int32 x0, int32 x1, const pattern& p)
+{
+	uint32 high = Pack(fHigh);
+	uint32 low = Pack(fLow);
+	bool solidHigh = IsSolid(p, 0xff);
+	if (solidHigh || IsSolid(p, 0x00)) {
+		uint32 color = solidHigh ? high : low;
+		switch (fMode) {
+			case B_OP_COPY:
+				std::fill(row + x0, row + x1 + 1, color);
+				return;
+			case B_OP_OVER:
+				if (AlphaOf(color) != 0)
+					std::fill(row + x0, row + x1 + 1, color);
+				return;
+			case B_OP_ALPHA:
+			{
+				uint32 alpha = AlphaOf(color);
+				if (alpha == 0)
+					return;
+				for (int32 x = x0; x <= x1; x++)
+					row[x] = BlendKeepAlpha(row[x], color, alpha);
+				return;
+			}
+			case B_OP_ERASE:
+			case B_OP_INVERT:
+				if (!solidHigh)
+					return;
+				break;
+			default:
+				break;
+		}
+		for (int32 x = x0; x <= x1; x++)
+			row[x] = Apply(fMode, row[x], color, high, low);
+		return;
+	}
+
+	// A mixed pattern: in the modes that only draw, its low pixels are transparent.
+	bool lowTransparent = fMode == B_OP_OVER || fMode == B_OP_ERASE || fMode == B_OP_INVERT;
+	for (int32 x = x0; x <= x1; x++) {
+		bool bit = PatternBit(p, x, y);
+		if (!bit && lowTransparent)
+			continue;
+		row[x] = Apply(fMode, row[x], bit ? high : low, high, low);
+	}
+}
+
+
+void
+Painter::_FillBox(int32 left, int32 top, int32 right, int32 bottom, const pattern& p)
+{
+	if (left > right || top > bottom)
+		return;
+	const IntRect* clips = _Clips();
+	for (int32 i = 0; i < fClipCount; i++) {
+		const IntRect& c = clips[i];
+		int32 l = std::max(left, c.left);
+		int32 t = std::max(top, c.top);
+		int32 r = std::min(right, c.right);
+		int32 b = std::min(bottom, c.bottom);
+		if (l > r || t > b)
+			continue;
+		for (int32 y = t; y <= b; y++)
+			_FillSpan(_Row(y), y, l, r, p);
+	}
+}
+
+
+void
+Painter::_Plot(int32 x, int32 y, const pattern& p)
+{
+	const IntRect* clips = _Clips();
+	for (int32 i = 0; i < fClipCount; i++) {
+		const IntRect& c = clips[i];
+		if (x >= c.left && x <= c.right && y >= c.top && y <= c.bottom) {
+			_FillSpan(_Row(y), y, x, x, p);
+			return;
+		}
+	}
+}
+
+
+void
+Painter::FillRect(BRect rect, const pattern& p)
+{
+	_FillBox(Round(rect.left + fOrigin.x), Round(rect.top + fOrigin.y),
+		Round(rect.right + fOrigin.x), Round(rect.bottom + fOrigin.y), p);
+}
+
+
+void
+Painter::StrokeRect(BRect rect, const pattern& p)
+{
+	int32 l = Round(rect.left + fOrigin.x);
+	int32 t = Round(rect.top + fOrigin.y);
+	int32 r = Round(rect.right + fOrigin.x);
+	int32 b = Round(rect.bottom + fOrigin.y);
+	if (l > r || t > b)
+		return;
+	int32 w = _Thickness();
+	if (r - l + 1 <= 2 * w || b - t + 1 <= 2 * w) {
+		_FillBox(l, t, r, b, p);
+		return;
+	}
+	// Four bands that never overlap, so blending modes touch every pixel once.
+	_FillBox(l, t, r, t + w - 1, p);
+	_FillBox(l, b - w + 1, r, b, p);
+	_FillBox(l, t + w, l + w - 1, b - w, p);
+	_FillBox(r - w + 1, t + w, r, b - w, p);
+}
+
+
+void
+Painter::_StrokeLine1(int32 x0, int32 y0, int32 x1, int32 y1, const pattern& p)
+{
+	int64 dx = std::abs(static_cast<int64>(x1) - x0);
+	int64 dy = -std::abs(static_cast<int64>(y1) - y0);
+	int32 sx = x0 < x1 ? 1 : -1;
+	int32 sy = y0 < y1 ? 1 : -1;
+	int64 error = dx + dy;
+	// Lines far outside the target would take long to walk: skip them when their box misses.
+	if (std::max(x0, x1) < 0 || std::min(x0, x1) >= fWidth || std::max(y0, y1) < 0
+		|| std::min(y0, y1) >= fHeight)
+		return;
+	while (true) {
+		_Plot(x0, y0, p);
+		if (x0 == x1 && y0 == y1)
+			break;
+		int64 twice = 2 * error;
+		if (twice >= dy) {
+			error += dy;
+			x0 += sx;
+		}
+		if (twice <= dx) {
+			error += dx;
+			y0 += sy;
+		}
+	}
+}
+
+
+void
+Painter::StrokeLine(BPoint from, BPoint to, const pattern& p)
+{
+	int32 x0 = Round(from.x + fOrigin.x);
+	int32 y0 = Round(from.y + fOrigin.y);
+	int32 x1 = Round(to.x + fOrigin.x);
+	int32 y1 = Round(to.y + fOrigin.y);
+	int32 w = _Thickness();
+	if (w == 1) {
+		// Far-away end points are first clipped to the target, so the walk stays short.
+		const int32 kReach = 1 << 15;
+		if (std::abs(x0) > kReach || std::abs(x1) > kReach || std::abs(y0) > kReach
+			|| std::abs(y1) > kReach) {
+			float fx0 = x0, fy0 = y0;
+			float dx = static_cast<float>(x1) - fx0, dy = static_cast<float>(y1) - fy0;
+			float t0 = 0, t1 = 1;
+			auto clip = [&](float q, float r) {
+				if (q == 0)
+					return r >= 0;
+				float t = r / q;
+				if (q < 0)
+					t0 = std::max(t0, t);
+				else
+					t1 = std::min(t1, t);
+				return t0 <= t1;
+			};
+			if (!clip(-dx, fx0 + 1) || !clip(dx, fWidth - fx0) || !clip(-dy, fy0 + 1)
+				|| !clip(dy, fHeight - fy0))
+				return;
+			x0 = Round(fx0 + t0 * dx);
+			y0 = Round(fy0 + t0 * dy);
+			x1 = Round(fx0 + t1 * dx);
+			y1 = Round(fy0 + t1 * dy);
+		}
+		_StrokeLine1(x0, y0, x1, y1, p);
+		return;
+	}
+	int32 before = (w - 1) / 2;
+	int32 after = w / 2;
+	if (y0 == y1) {
+		_FillBox(std::min(x0, x1), y0 - before, std::max(x0, x1), y0 + after, p);
+		return;
+	}
+	if (x0 == x1) {
+		_FillBox(x0 - before, std::min(y0, y1), x0 + after, std::max(y0, y1), p);
+		return;
+	}
+	// A slanted thick line: the rectangle around its centre line.
+	float ax = x0 + 0.5f, ay = y0 + 0.5f, bx = x1 + 0.5f, by = y1 + 0.5f;
+	float len = std::hypot(bx - ax, by - ay);
+	float nx = -(by - ay) / len * w * 0.5f;
+	float ny = (bx - ax) / len * w * 0.5f;
+	float xs[4] = {ax + nx, bx + nx, bx - nx, ax - nx};
+	float ys[4] = {ay + ny, by + ny, by - ny, ay - ny};
+	_FillConvex(xs, ys, 4, p);
+}
+
+
+// Pixels whose centres lie inside the convex polygon (edges included) in target coordinates.
+void
+Painter::_FillConvex(const float* xs, const float* ys, int32 count, const pattern& p)
+{
+	const float kEpsilon = 1e-3f;
+	float minY = ys[0], maxY = ys[0];
+	for (int32 i = 1; i < count; i++) {
+		minY = std::min(minY, ys[i]);
+		maxY = std::max(maxY, ys[i]);
+	}
+	int32 firstRow = std::max(static_cast<int32>(std::ceil(minY - 0.5f - kEpsilon)),
+		static_cast<int32>(0));
+	int32 lastRow = std::min(static_cast<int32>(std::floor(maxY - 0.5f + kEpsilon)),
+		fHeight - 1);
+	for (int32 y = firstRow; y <= lastRow; y++) {
+		float center = y + 0.5f;
+		float left = kCoordLimit, right = -kCoordLimit;
+		for (int32 i = 0; i < count; i++) {
+			int32 j = (i + 1) % count;
+			float ya = ys[i], yb = ys[j];
+			if (center < std::min(ya, yb) - kEpsilon || center > std::max(ya, yb) + kEpsilon)
+				continue;
+			if (std::abs(yb - ya) < kEpsilon) {
+				left = std::min(left, std::min(xs[i], xs[j]));
+				right = std::max(right, std::max(xs[i], xs[j]));
+				continue;
+			}
+			float t = std::clamp((center - ya) / (yb - ya), 0.0f, 1.0f);
+			float x = xs[i] + t * (xs[j] - xs[i]);
+			left = std::min(left, x);
+			right = std::max(right, x);
+		}
+		if (left > right)
+			continue;
+		int32 x0 = static_cast<int32>(std::ceil(left - 0.5f - kEpsilon));
+		int32 x1 = static_cast<int32>(std::floor(right - 0.5f + kEpsilon));
+		_FillBox(x0, y, x1, y, p);
+	}
+}
+
+
+void
+Painter::FillTriangle(BPoint a, BPoint b, BPoint c, const pattern& p)
+{
+	// Vertices at pixel centres, so a triangle always covers its corner pixels.
+	float xs[3] = {Round(a.x + fOrigin.x) + 0.5f, Round(b.x + fOrigin.x) + 0.5f,
+		Round(c.x + fOrigin.x) + 0.5f};
+	float ys[3] = {Round(a.y + fOrigin.y) + 0.5f, Round(b.y + fOrigin.y) + 0.5f,
+		Round(c.y + fOrigin.y) + 0.5f};
+	_FillConvex(xs, ys, 3, p);
+}
+
+
+void
+Painter::StrokeTriangle(BPoint a, BPoint b, BPoint c, const pattern& p)
+{
+	StrokeLine(a, b, p);
+	StrokeLine(b, c, p);
+	StrokeLine(c, a, p);
+}
+
+
+// Antialiased coverage of one shape (minus its hole), row by row.
+void
+Painter::_FillShape(int32 top, int32 bottom, const Spans& shape, const pattern& p)
+{
+	uint32 high = Pack(fHigh);
+	uint32 low = Pack(fLow);
+	bool lowTransparent = !IsSolid(p, 0xff) && !IsSolid(p, 0x00)
+		&& (fMode == B_OP_OVER || fMode == B_OP_ERASE || fMode == B_OP_INVERT);
+	top = std::max(top, static_cast<int32>(0));
+	bottom = std::min(bottom, fHeight - 1);
+	const IntRect* clips = _Clips();
+
+	for (int32 y = top; y <= bottom; y++) {
+		float ol[kSubRows], orr[kSubRows], il[kSubRows], ir[kSubRows];
+		float minL = kCoordLimit, maxR = -kCoordLimit;
+		float fullL = -kCoordLimit, fullR = kCoordLimit;	// covered on every sub-row
+		float holeL = -kCoordLimit, holeR = kCoordLimit;	// hole on every sub-row
+		float touchL = kCoordLimit, touchR = -kCoordLimit;	// hole on any sub-row
+		bool any = false;
+		for (int k = 0; k < kSubRows; k++) {
+			float sy = y + (k + 0.5f) / kSubRows;
+			if (!shape.outer.Extent(sy, ol[k], orr[k])) {
+				ol[k] = orr[k] = 0;
+				fullL = kCoordLimit;
+				fullR = -kCoordLimit;
+			} else {
+				any = true;
+				minL = std::min(minL, ol[k]);
+				maxR = std::max(maxR, orr[k]);
+				fullL = std::max(fullL, ol[k]);
+				fullR = std::min(fullR, orr[k]);
+			}
+			if (!shape.inner.Extent(sy, il[k], ir[k])) {
+				il[k] = ir[k] = 0;
+				holeL = kCoordLimit;
+				holeR = -kCoordLimit;
+			} else {
+				holeL = std::max(holeL, il[k]);
+				holeR = std::min(holeR, ir[k]);
+				touchL = std::min(touchL, il[k]);
+				touchR = std::max(touchR, ir[k]);
+			}
+		}
+		if (!any)
+			continue;
+		int32 first = static_cast<int32>(std::floor(minL));
+		int32 last = static_cast<int32>(std::ceil(maxR)) - 1;
+		// Whole pixels inside the full band and inside the hole band.
+		int32 fullFirst = static_cast<int32>(std::ceil(fullL));
+		int32 fullLast = static_cast<int32>(std::floor(fullR)) - 1;
+		int32 holeFirst = static_cast<int32>(std::ceil(holeL));
+		int32 holeLast = static_cast<int32>(std::floor(holeR)) - 1;
+		int32 touchFirst = static_cast<int32>(std::floor(touchL));
+		int32 touchLast = static_cast<int32>(std::ceil(touchR)) - 1;
+		uint32* row = _Row(y);
+
+		for (int32 i = 0; i < fClipCount; i++) {
+			const IntRect& c = clips[i];
+			if (y < c.top || y > c.bottom)
+				continue;
+			int32 x = std::max(first, c.left);
+			int32 end = std::min(last, c.right);
+			while (x <= end) {
+				if (x >= holeFirst && x <= holeLast) {
+					x = std::min(end, holeLast) + 1;
+					continue;
+				}
+				if (x >= fullFirst && x <= fullLast && (x < touchFirst || x > touchLast)) {
+					// A solid run up to where the hole begins to show.
+					int32 stop = std::min(end, fullLast);
+					if (touchFirst > x)
+						stop = std::min(stop, touchFirst - 1);
+					_FillSpan(row, y, x, stop, p);
+					x = stop + 1;
+					continue;
+				}
+				float coverage = 0;
+				for (int k = 0; k < kSubRows; k++)
+					coverage += Overlap(ol[k], orr[k], x) - Overlap(il[k], ir[k], x);
+				uint32 amount = static_cast<uint32>(
+					std::clamp(coverage * 255.0f / kSubRows + 0.5f, 0.0f, 255.0f));
+				if (amount != 0) {
+					bool bit = PatternBit(p, x, y);
+					if (bit || !lowTransparent) {
+						uint32 full = Apply(fMode, row[x], bit ? high : low, high, low);
+						row[x] = Lerp(row[x], full, amount);
+					}
+				}
+				x++;
+			}
+		}
+	}
+}
+
+
+void
+Painter::FillEllipse(BRect rect, const pattern& p)
+{
+	FillRoundRect(rect, kCoordLimit, kCoordLimit, p);
+}
+
+
+void
+Painter::StrokeEllipse(BRect rect, const pattern& p)
+{
+	StrokeRoundRect(rect, kCoordLimit, kCoordLimit, p);
+}
+
+
+void
+Painter::FillRoundRect(BRect rect, float xRadius, float yRadius, const pattern& p)
+{
+	int32 l = Round(rect.left + fOrigin.x);
+	int32 t = Round(rect.top + fOrigin.y);
+	int32 r = Round(rect.right + fOrigin.x);
+	int32 b = Round(rect.bottom + fOrigin.y);
+	if (l > r || t > b)
+		return;
+	Spans shape;
+	float w = static_cast<float>(r - l + 1), h = static_cast<float>(b - t + 1);
+	shape.outer = {static_cast<float>(l), static_cast<float>(t), static_cast<float>(r + 1),
+		static_cast<float>(b + 1), std::clamp(Pin(xRadius), 0.0f, w / 2),
+		std::clamp(Pin(yRadius), 0.0f, h / 2), false};
+	shape.inner.empty = true;
+	_FillShape(t, b, shape, p);
+}
+
+
+void
+Painter::StrokeRoundRect(BRect rect, float xRadius, float yRadius, const pattern& p)
+{
+	int32 l = Round(rect.left + fOrigin.x);
+	int32 t = Round(rect.top + fOrigin.y);
+	int32 r = Round(rect.right + fOrigin.x);
+	int32 b = Round(rect.bottom + fOrigin.y);
+	if (l > r || t > b)
+		return;
+	float pen = std::clamp(Pin(fPenSize), 1.0f, kCoordLimit);
+	Spans shape;
+	float w = static_cast<float>(r - l + 1), h = static_cast<float>(b - t + 1);
+	float rx = std::clamp(Pin(xRadius), 0.0f, w / 2);
+	float ry = std::clamp(Pin(yRadius), 0.0f, h / 2);
+	shape.outer = {static_cast<float>(l), static_cast<float>(t), static_cast<float>(r + 1),
+		static_cast<float>(b + 1), rx, ry, false};
+	// The hole is the same shape moved in by the pen on every side; its corners follow.
+	shape.inner = {l + pen, t + pen, r + 1 - pen, b + 1 - pen, std::max(0.0f, rx - pen),
+		std::max(0.0f, ry - pen), w <= 2 * pen || h <= 2 * pen};
+	_FillShape(t, b, shape, p);
+}
+
+
+void
+Painter::DrawBitmap(const BBitmap* bitmap, BPoint where)
+{
+	if (bitmap == nullptr)
+		return;
+	BRect bounds = bitmap->Bounds();
+	DrawBitmap(bitmap, bounds, bounds.OffsetToCopy(where));
+}
+
+
+namespace {
+
+struct CopyOp {
+	uint32 operator()(uint32, uint32 src) const { return src; }
+};
+
+struct OverOp {
+	uint32 operator()(uint32 dst, uint32 src) const { return AlphaOf(src) == 0 ? dst : src; }
+};
+
+struct AlphaOp {
+	uint32 operator()(uint32 dst, uint32 src) const
+		{ return BlendKeepAlpha(dst, src, AlphaOf(src)); }
+};
+
+struct OtherOp {
+	drawing_mode mode;
+	uint32 high;
+	uint32 low;
+	uint32 operator()(uint32 dst, uint32 src) const { return Apply(mode, dst, src, high, low); }
+};
+
+// Source column for every destination column: the sample under the pixel's centre.
+struct ColumnWalk {
+	bool		exact;
+	int64		quotient;
+	int64		remainder;
+	int64		stepQuotient;
+	int64		stepRemainder;
+	int64		divisor;
+	double		start;
+	double		step;
+	double		position;
+	int32		base;
+
+	ColumnWalk(float sourceLeft, float sourceWidth, int32 destWidth, int32 firstColumn)
+	{
+		exact = sourceLeft == std::floor(sourceLeft) && sourceWidth == std::floor(sourceWidth)
+			&& std::abs(sourceLeft) < kCoordLimit && sourceWidth < kCoordLimit;
+		if (exact) {
+			// floor(left + (2i + 1) * width / (2 * destWidth)) without rounding error.
+			base = static_cast<int32>(sourceLeft);
+			divisor = 2 * static_cast<int64>(destWidth);
+			int64 numerator = (2 * static_cast<int64>(firstColumn) + 1)
+				* static_cast<int64>(sourceWidth);
+			quotient = numerator / divisor;
+			remainder = numerator % divisor;
+			int64 stepNumerator = 2 * static_cast<int64>(sourceWidth);
+			stepQuotient = stepNumerator / divisor;
+			stepRemainder = stepNumerator % divisor;
+		} else {
+			step = static_cast<double>(sourceWidth) / destWidth;
+			position = sourceLeft + (firstColumn + 0.5) * step;
+		}
+	}
+
+	int64 Current() const
+	{
+		return exact ? base + quotient : static_cast<int64>(std::floor(position));
+	}
+
+	void Next()
+	{
+		if (exact) {
+			quotient += stepQuotient;
+			remainder += stepRemainder;
+			if (remainder >= divisor) {
+				quotient++;
+				remainder -= divisor;
+			}
+		} else
+			position += step;
+	}
+};
+
+template<typename Op>
+void
+BlitRow(uint32* dst, const uint32* srcRow, int32 count, ColumnWalk walk, int32 lastColumn,
+	uint32 alphaFill, Op op)
+{
+	for (int32 i = 0; i < count; i++) {
+		int64 column = std::clamp(walk.Current(), static_cast<int64>(0),
+			static_cast<int64>(lastColumn));
+		dst[i] = op(dst[i], srcRow[column] | alphaFill);
+		walk.Next();
+	}
+}
+
+template<typename Op>
+void
+BlitRowUnscaled(uint32* dst, const uint32* src, int32 count, uint32 alphaFill, Op op)
+{
+	for (int32 i = 0; i < count; i++)
+		dst[i] = op(dst[i], src[i] | alphaFill);
+}
+
+}	// namespace
+
+
+void
+Painter::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination)
+{
+	if (bitmap == nullptr || !bitmap->IsValid() || bitmap->Bits() == nullptr)
+		return;
+	color_space space = bitmap->ColorSpace();
+	if (space != B_RGBA32 && space != B_RGB32)
+		return;
+	// B_RGB32 leaves alpha undefined: treat every pixel as opaque.
+	uint32 alphaFill = space == B_RGB32 ? 0xff000000 : 0;
+
+	BRect bounds = bitmap->Bounds();
+	int32 bitmapWidth = bounds.IntegerWidth() + 1;
+	int32 bitmapHeight = bounds.IntegerHeight() + 1;
+	const uint8* bits = static_cast<const uint8*>(bitmap->Bits());
+	int32 bitmapRow = bitmap->BytesPerRow();
+
+	float sourceLeft = Pin(source.left - bounds.left);
+	float sourceTop = Pin(source.top - bounds.top);
+	float sourceWidth = Pin(source.Width() + 1);
+	float sourceHeight = Pin(source.Height() + 1);
+	if (!(sourceWidth > 0) || !(sourceHeight > 0) || bitmapWidth <= 0 || bitmapHeight <= 0)
+		return;
+
+	int32 l = Round(destination.left + fOrigin.x);
+	int32 t = Round(destination.top + fOrigin.y);
+	int32 r = Round(destination.right + fOrigin.x);
+	int32 b = Round(destination.bottom + fOrigin.y);
+	if (l > r || t > b)
+		return;
+	int32 destWidth = r - l + 1;
+	int32 destHeight = b - t + 1;
+	bool unscaled = sourceWidth == destWidth && sourceHeight == destHeight
+		&& sourceLeft == std::floor(sourceLeft) && sourceTop == std::floor(sourceTop);
+
+	const IntRect* clips = _Clips();
+	for (int32 i = 0; i < fClipCount; i++) {
+		const IntRect& c = clips[i];
+		int32 cl = std::max(l, c.left);
+		int32 ct = std::max(t, c.top);
+		int32 cr = std::min(r, c.right);
+		int32 cb = std::min(b, c.bottom);
+		if (cl > cr || ct > cb)
+			continue;
+		int32 count = cr - cl + 1;
+		ColumnWalk walk(sourceLeft, sourceWidth, destWidth, cl - l);
+		for (int32 y = ct; y <= cb; y++) {
+			double sy = sourceTop + (y - t + 0.5) * sourceHeight / destHeight;
+			int32 sourceRow = static_cast<int32>(std::clamp(std::floor(sy), 0.0,
+				static_cast<double>(bitmapHeight - 1)));
+			const uint32* srcRow = reinterpret_cast<const uint32*>(
+				bits + static_cast<ptrdiff_t>(sourceRow) * bitmapRow);
+			uint32* dst = _Row(y) + cl;
+
+			int32 firstColumn = static_cast<int32>(sourceLeft) + (cl - l);
+			if (unscaled && firstColumn >= 0 && firstColumn + count <= bitmapWidth) {
+				const uint32* src = srcRow + firstColumn;
+				switch (fMode) {
+					case B_OP_COPY:
+						if (alphaFill == 0)
+							std::memcpy(dst, src, static_cast<size_t>(count) * 4);
+						else
+							BlitRowUnscaled(dst, src, count, alphaFill, CopyOp());
+						break;
+					case B_OP_OVER:
+						BlitRowUnscaled(dst, src, count, alphaFill, OverOp());
+						break;
+					case B_OP_ALPHA:
+						BlitRowUnscaled(dst, src, count, alphaFill, AlphaOp());
+						break;
+					default:
+						BlitRowUnscaled(dst, src, count, alphaFill,
+							OtherOp{fMode, Pack(fHigh), Pack(fLow)});
+						break;
+				}
+				continue;
+			}
+			switch (fMode) {
+				case B_OP_COPY:
+					BlitRow(dst, srcRow, count, walk, bitmapWidth - 1, alphaFill, CopyOp());
+					break;
+				case B_OP_OVER:
+					BlitRow(dst, srcRow, count, walk, bitmapWidth - 1, alphaFill, OverOp());
+					break;
+				case B_OP_ALPHA:
+					BlitRow(dst, srcRow, count, walk, bitmapWidth - 1, alphaFill, AlphaOp());
+					break;
+				default:
+					BlitRow(dst, srcRow, count, walk, bitmapWidth - 1, alphaFill,
+						OtherOp{fMode, Pack(fHigh), Pack(fLow)});
+					break;
+			}
+		}
+	}
+}
+
+
+void
+Painter::_DrawGlyph(void* context, const GlyphImage& glyph, int32 penX, int32 penY)
+{
+	Painter* painter = static_cast<GlyphContext*>(context)->painter;
+	int32 left = penX + glyph.left;
+	int32 top = penY - glyph.top;
+	int32 right = left + glyph.width - 1;
+	int32 bottom = top + glyph.rows - 1;
+	uint32 high = Pack(painter->fHigh);
+	uint32 low = Pack(painter->fLow);
+	drawing_mode mode = painter->fMode;
+
+	const IntRect* clips = painter->_Clips();
+	for (int32 i = 0; i < painter->fClipCount; i++) {
+		const IntRect& c = clips[i];
+		int32 l = std::max(left, c.left);
+		int32 t = std::max(top, c.top);
+		int32 r = std::min(right, c.right);
+		int32 b = std::min(bottom, c.bottom);
+		for (int32 y = t; y <= b; y++) {
+			const uint8* coverage = glyph.coverage
+				+ static_cast<ptrdiff_t>(y - top) * glyph.pitch;
+			uint32* row = painter->_Row(y);
+			for (int32 x = l; x <= r; x++) {
+				uint32 amount = coverage[x - left];
+				if (amount == 0)
+					continue;
+				row[x] = Lerp(row[x], Apply(mode, row[x], high, high, low), amount);
+			}
+		}
+	}
+}
+
+
+float
+Painter::DrawString(const char* text, int32 length, BPoint baseline, const BFont& font)
+{
+	if (text == nullptr)
+		return 0;
+	GlyphContext context = {this};
+	float x = Pin(baseline.x + fOrigin.x);
+	float y = Pin(baseline.y + fOrigin.y);
+	return LayoutString(FontAccess::Face(font), font.Size(), text, length, x, y,
+		fBits != nullptr ? &Painter::_DrawGlyph : nullptr, &context);
+}
