@@ -68,7 +68,7 @@ CLASSIC = {
 	"pole": (0, 0, 0),
 	"question": (0, 0, 0),
 	"faceYellow": (255, 230, 0),
-	"faceShade": (214, 170, 0),
+	"faceShade": (232, 190, 0),
 	"faceLine": (0, 0, 0),
 	"button": (192, 192, 192),
 	"buttonLight": (255, 255, 255),
@@ -219,14 +219,16 @@ def Arc(cx, cy, rx, ry, start, end, width):
 	return draw
 
 
-def GlyphMask(text, fontPath, height):
+def GlyphMask(text, fontPath, height, bolder=0.0):
 	"""The glyphs of text as a mask exactly height pixels tall, keeping their
 	proportions; the outline is cut at the ink's own bounds so the top and
 	bottom edges land on pixel boundaries."""
 	font = ImageFont.truetype(fontPath, 40 * SS)
 	box = font.getbbox(text)
 	big = Image.new("L", (box[2] - box[0] + 8 * SS, box[3] - box[1] + 8 * SS), 0)
-	ImageDraw.Draw(big).text((4 * SS - box[0], 4 * SS - box[1]), text, font=font, fill=255)
+	stroke = int(round(bolder * 40 * SS))
+	ImageDraw.Draw(big).text((4 * SS - box[0], 4 * SS - box[1]), text, font=font, fill=255,
+		stroke_width=stroke, stroke_fill=255)
 	ink = big.getbbox()
 	big = big.crop(ink)
 	width = max(1, int(round(big.size[0] * height / big.size[1])))
@@ -237,20 +239,28 @@ def GlyphMask(text, fontPath, height):
 
 def Bevel(sprite, x0, y0, x1, y1, depth, light, light2, dark, dark2):
 	"""A raised edge: light on top and left, dark on bottom and right, the
-	outermost line in the stronger colour; corners split on the diagonal."""
-	for i in range(depth):
-		lc = light if i == 0 else light2
-		dc = dark if i == 0 else dark2
-		for x in range(x0 + i, x1 - i + 1):
-			sprite.Set(x, y0 + i, lc)
-			sprite.Set(x, y1 - i, dc)
-		for y in range(y0 + i, y1 - i + 1):
-			sprite.Set(x0 + i, y, lc)
-			sprite.Set(x1 - i, y, dc)
-		# The bottom-left and top-right corners meet on the diagonal.
-		for j in range(i, depth):
-			sprite.Set(x0 + i, y1 - j, lc if i + j < depth - 1 else dc)
-			sprite.Set(x1 - j, y0 + i, lc if i + j < depth - 1 else dc)
+	outermost line in the stronger colour. Where the bands meet (top-right and
+	bottom-left corners) the split runs along the diagonal, the dark side
+	taking the pixels on it."""
+	half = ((x1 - x0) + (y1 - y0)) / 2.0
+	for y in range(y0, y1 + 1):
+		for x in range(x0, x1 + 1):
+			lit = min(y - y0, x - x0)
+			shaded = min(y1 - y, x1 - x)
+			ring = min(lit, shaded)
+			if ring >= depth:
+				continue
+			if lit < shaded:
+				isLight = True
+			elif shaded < lit:
+				isLight = False
+			else:
+				isLight = (x - x0) + (y - y0) < half
+			if isLight:
+				color = light if ring == 0 else light2
+			else:
+				color = dark if ring == 0 else dark2
+			sprite.Set(x, y, color)
 
 
 def ClosedTile(p, t):
@@ -275,8 +285,8 @@ def DownTile(p, t):
 	return s
 
 
-def CenteredGlyph(s, text, color, height, cx, cy, sharpen=0.12):
-	mask = GlyphMask(text, DIGIT_FONT, height)
+def CenteredGlyph(s, text, color, height, cx, cy, sharpen=0.12, bolder=0.0):
+	mask = GlyphMask(text, DIGIT_FONT, height, bolder)
 	ox = int(round(cx - mask.size[0] / 2.0))
 	oy = int(round(cy - height / 2.0))
 	s.Mask(color, mask, sharpen, ox, oy)
@@ -354,7 +364,7 @@ def FlagTile(p, t):
 def QuestionTile(p, t):
 	s = ClosedTile(p, t)
 	height = int(round(t * 0.58))
-	CenteredGlyph(s, "?", p["question"], height, t / 2.0, t / 2.0)
+	CenteredGlyph(s, "?", p["question"], height, t / 2.0, t / 2.0, bolder=0.045)
 	return s
 
 
@@ -402,7 +412,7 @@ def Face(p, f, mood, pressed):
 			x = c + side * ex
 			s.Shape(line, ThickLine(x - 1.5 * u, ey - 1.5 * u, x + 1.5 * u, ey + 1.5 * u, 1.1 * u))
 			s.Shape(line, ThickLine(x - 1.5 * u, ey + 1.5 * u, x + 1.5 * u, ey - 1.5 * u, 1.1 * u))
-		s.Shape(line, Arc(c, c + 7.0 * u, 4.2 * u, 3.6 * u, 205, 335, 1.3 * u))
+		s.Shape(line, Arc(c, c + 5.6 * u, 3.6 * u, 2.4 * u, 205, 335, 1.3 * u))
 	elif mood == "worry":
 		for side in (-1, 1):
 			s.Shape(line, Ellipse(c + side * ex, ey, 1.1 * u, 1.5 * u))
@@ -528,33 +538,41 @@ def Gradient(w, h, top, bottom):
 
 def AboutPicture(images, path):
 	w, h = 400, 300
-	img = Gradient(w, h, (58, 86, 140), (20, 30, 58))
+	# Light enough at the top right for the version line, drawn there in black.
+	img = Gradient(w, h, (226, 233, 245), (148, 168, 206))
+	s = Sprite(w, h)
+	s.img = img
+	s.px = img.load()
 	# The board motif: a small field of tiles, scaled up without smoothing.
 	layout = [
 		["tilebase.png", "mine1.png", "unmarked.png", "unmarked.png", "flag.png"],
 		["mine1.png", "mine2.png", "unmarked.png", "question.png", "unmarked.png"],
-		["unmarked.png", "mine3.png", "mine.png", "mine2.png", "unmarked.png"],
+		["tilebase.png", "mine3.png", "mine.png", "mine2.png", "unmarked.png"],
 	]
 	scale = 2
 	tile = 24 * scale
-	ox, oy = (w - tile * 5) // 2, 150
-	shadow = Image.new("RGB", (tile * 5 + 8, tile * 3 + 8), (10, 14, 30))
-	img.paste(shadow, (ox - 2, oy + 2))
+	cols, rows = len(layout[0]), len(layout)
+	ox, oy = (w - tile * cols) // 2, 128
+	# A soft drop shadow, then a dark frame around the field.
+	for spread, alpha in ((6, 0.10), (4, 0.14), (2, 0.20)):
+		for y in range(oy - spread + 4, oy + tile * rows + spread + 4):
+			for x in range(ox - spread + 4, ox + tile * cols + spread + 4):
+				if 0 <= x < w and 0 <= y < h:
+					s.px[x, y] = Blend(s.px[x, y], (20, 28, 52), alpha)
+	s.Fill(ox - 3, oy - 3, ox + tile * cols + 2, oy + tile * rows + 2, (64, 64, 64))
+	s.Fill(ox - 2, oy - 2, ox + tile * cols + 1, oy + tile * rows + 1, (128, 128, 128))
 	for row, names in enumerate(layout):
 		for col, name in enumerate(names):
 			big = images[name].img.resize((tile, tile), Image.NEAREST)
 			img.paste(big, (ox + col * tile, oy + row * tile))
-	s = Sprite(w, h)
-	s.img = img
-	s.px = img.load()
-	# The name in large clean type, left of the room kept for the version line.
-	title = GlyphMask("Talvane", TITLE_FONT, 62)
+	# The name in large clean type, below the room kept for the version line.
+	title = GlyphMask("Talvane", TITLE_FONT, 56)
 	tx = (w - title.size[0]) // 2
-	s.Mask((8, 12, 28), title, 0.0, tx + 2, 58 + 3)
-	s.Mask((255, 255, 255), title, 0.0, tx, 58)
-	sub = GlyphMask("clear the field, mind the mines", TEXT_FONT, 13)
-	s.Mask((200, 214, 240), sub, 0.0, (w - sub.size[0]) // 2, 132)
-	img.save(path, "JPEG", quality=94, subsampling=0)
+	s.Mask((120, 136, 170), title, 0.0, tx + 2, 36 + 3)
+	s.Mask((22, 34, 74), title, 0.0, tx, 36)
+	sub = GlyphMask("clear the field, mind the mines", TEXT_FONT, 12)
+	s.Mask((40, 54, 96), sub, 0.0, (w - sub.size[0]) // 2, 104)
+	img.save(path, "JPEG", quality=95, subsampling=0)
 
 
 def Icon(size, path):
