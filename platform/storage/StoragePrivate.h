@@ -39,4 +39,13 @@ char* DuplicateString(const char* string);
 
 }	// namespace BPrivate
 
+class BFile;
+
+namespace BPrivate {
+
+// Whether an open file is the running executable (the only file with resources here).
+bool IsRunningExecutableFile(const BFile* file);
+
+}	// namespace BPrivate
+
 #endif	// _STORAGE_PRIVATE_H

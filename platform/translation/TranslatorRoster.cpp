@@ -1,0 +1,8 @@
+#include <TranslatorRoster.h>
+
+BTranslatorRoster*
+BTranslatorRoster::Default()
+{
+	static BTranslatorRoster sDefault;
+	return &sDefault;
+}
