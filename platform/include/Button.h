@@ -35,7 +35,7 @@ public:
 
 private:
 			bool			fDefault;
-			bool			fPressedByKey;
+			bool			fHover;
 };
 
 #endif	// _BUTTON_H

@@ -7,10 +7,14 @@
 #include <View.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 class BClipboard;
-class BMessageRunner;
+
+namespace BPrivate {
+class TextInput;
+}
 
 struct text_run {
 	int32		offset;
@@ -122,9 +126,12 @@ protected:
 	virtual	void			DeleteText(int32 fromOffset, int32 toOffset);
 
 private:
+	friend class BPrivate::TextInput;
+
 	struct Line {
 		int32	offset;		// first byte of the line
-		int32	length;		// bytes, without a wrapping space or newline at the end
+		int32	length;		// bytes drawn: without a wrapping space or newline at the end
+		int32	end;		// where the next line starts
 		float	width;
 	};
 
@@ -132,7 +139,13 @@ private:
 			void			_Relayout();
 			void			_InvalidateText();
 			void			_ReplaceSelection(const char* text, int32 length);
-			BString			_Filter(const char* text, int32 length) const;
+			std::string		_Filter(const char* text, int32 length, int32 room) const;
+			int32			_Caret() const;
+			void			_SetSelection(int32 anchor, int32 caret);
+			int32			_SnapOffset(int32 offset) const;
+			int32			_LineEnd(int32 line) const;
+			float			_OffsetX(int32 line, int32 offset) const;
+			void			_ShortcutKey(char key);
 			int32			_PreviousChar(int32 offset) const;
 			int32			_NextChar(int32 offset) const;
 			int32			_WordStart(int32 offset) const;
@@ -143,7 +156,7 @@ private:
 			void			_ShowCaret();
 			void			_MoveVertically(int32 lines, bool extend);
 
-			BString			fText;
+			std::string		fText;
 			BRect			fTextRect;
 			BFont			fFont;
 			rgb_color		fColor;
@@ -166,7 +179,7 @@ private:
 			bool			fCaretVisible;
 			bool			fTracking;
 			bool			fActive;
-			bigtime_t		fLastBlink;
+			bool			fSingleLine;	// newlines typed or pasted become spaces
 };
 
 #endif	// _TEXT_VIEW_H
