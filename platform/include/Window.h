@@ -18,6 +18,8 @@ class BMessageRunner;
 class BView;
 
 namespace BPrivate {
+class Painter;
+class ViewAccess;
 class WindowAccess;
 }
 
@@ -182,6 +184,7 @@ public:
 
 private:
 	friend class BView;
+	friend class BPrivate::ViewAccess;
 	friend class BPrivate::WindowAccess;
 
 	struct Shortcut {
@@ -200,23 +203,20 @@ private:
 			// Input routing
 			bool			_IsBlockedByModal(BMessage* message);
 			void			_HandleMouse(BMessage* message);
-			void			_HandleKey(BMessage* message, BHandler* target);
+			void			_HandleKey(BMessage* message);
 			bool			_HandleShortcut(BMessage* message);
-			bool			_HandleTab(uint32 mods);
-			void			_SendMouseMoved(BView* view, BMessage* message, BPoint where,
-								uint32 transit);
+			bool			_HandleTab(bool backwards);
 			BView*			_ViewAt(BView* view, BPoint windowPoint) const;
 			void			_ViewDetached(BView* view);
 			void			_Activated(bool active);
-			void			_NotifyActivated(BView* view, bool active);
-			void			_Pulse(BView* view);
 			void			_UpdatePulse();
 
 			// Drawing
 			void			_Invalidate(BRect windowRect);
 			void			_Update();
-			void			_DrawView(BView* view, BRect dirty);
-			void			_PaintOutsideUpdate(BRect windowRect);
+			void			_DrawView(BView* view);
+			BPrivate::Painter* _BeginDrawing(BView* view);
+			void			_EndDrawing(BView* view, BRect area);
 			void			_PresentPending();
 			void			_ResizeBackingStore();
 
@@ -240,17 +240,20 @@ private:
 			bool			fActive;
 			bool			fRunning;
 			bool			fQuitting;
-			int32			fUpdatesDisabled;
+			bool			fDispatching;
 			bool			fInUpdate;
-			BRect			fUpdateRect;	// of the view being drawn, in its coordinates
+			bool			fUpdatePosted;
+			int32			fUpdatesDisabled;
 			std::vector<BRect> fDirty;		// window coordinates, whole pixels
+			std::vector<BRect> fUpdateRegion;	// being repainted now
 			std::vector<BRect> fPending;	// painted but not yet handed to the display
 			BBitmap*		fBackingStore;
+			BPrivate::Painter* fPainter;
 			BPoint			fMousePoint;	// last pointer position, window coordinates
 			uint32			fMouseButtons;
 			bigtime_t		fPulseRate;
 			BMessageRunner*	fPulseRunner;
-	mutable	std::mutex		fStateLock;		// fFrame, fShowLevel, fActive for other threads
+	mutable	std::mutex		fStateLock;		// guards what other threads read: frame, state
 };
 
 #endif	// _WINDOW_H

@@ -94,6 +94,7 @@ public:
 private:
 	struct Surface;
 
+			std::vector<BLooper*> _Owners();
 			Surface*		_Find(surface_id id);
 			Surface*		_FindByOwner(BLooper* owner);
 			Surface*		_TopAt(BPoint screenPoint);

@@ -1,7 +1,10 @@
 #ifndef _PRIVATE_WINDOW_PRIVATE_H
 #define _PRIVATE_WINDOW_PRIVATE_H
 
+#include <Rect.h>
 #include <SupportDefs.h>
+
+#include <vector>
 
 class BBitmap;
 class BMessage;
@@ -30,6 +33,23 @@ public:
 	// The modal-app window now blocking input to the application's other windows, or null.
 	static	BWindow*		BlockingModalWindow();
 };
+
+// Dirty regions are lists of disjoint rectangles on whole pixels (inclusive edges).
+
+// Rounds a rectangle out to the whole pixels it touches.
+BRect PixelAlign(BRect rect);
+
+// Adds rect (already pixel-aligned) to the region, keeping the rectangles disjoint and
+// joining neighbours that form a rectangle; a region grown too fragmented becomes its
+// bounding box.
+void IncludeRect(std::vector<BRect>& region, BRect rect);
+
+// The part of a rectangle outside another, as up to four disjoint rectangles appended
+// to out (pixel-aligned input).
+void SubtractRect(BRect from, BRect minus, std::vector<BRect>& out);
+
+// The bounding box of a region (an invalid rectangle when empty).
+BRect RegionFrame(const std::vector<BRect>& region);
 
 }	// namespace BPrivate
 

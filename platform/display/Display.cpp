@@ -1,0 +1,71 @@
+#include <DisplayBackend.h>
+#include <HeadlessDisplay.h>
+#include <SDLDisplay.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace BPrivate {
+
+namespace {
+
+std::mutex sLock;
+std::atomic<DisplayBackend*> sOverride{nullptr};
+std::atomic<DisplayBackend*> sDefault{nullptr};
+
+
+DisplayBackend*
+ChooseBackend()
+{
+	const char* choice = getenv("TALVANE_DISPLAY");
+	if (choice != nullptr && strcmp(choice, "headless") == 0)
+		return new HeadlessDisplay();
+
+	if (DisplayBackend* backend = CreateSDLDisplay())
+		return backend;
+	fprintf(stderr, "Talvane: no display could be opened; running without one.\n");
+	return new HeadlessDisplay();
+}
+
+}	// namespace
+
+
+DisplayBackend*
+Display()
+{
+	if (DisplayBackend* backend = sOverride.load(std::memory_order_acquire))
+		return backend;
+	if (DisplayBackend* backend = sDefault.load(std::memory_order_acquire))
+		return backend;
+
+	std::lock_guard<std::mutex> lock(sLock);
+	if (DisplayBackend* backend = sOverride.load(std::memory_order_acquire))
+		return backend;
+	DisplayBackend* backend = sDefault.load(std::memory_order_acquire);
+	if (backend == nullptr) {
+		// Made once and kept for the life of the process.
+		backend = ChooseBackend();
+		sDefault.store(backend, std::memory_order_release);
+	}
+	return backend;
+}
+
+
+void
+SetDisplay(DisplayBackend* backend)
+{
+	std::lock_guard<std::mutex> lock(sLock);
+	sOverride.store(backend, std::memory_order_release);
+}
+
+
+HeadlessDisplay*
+Headless()
+{
+	return dynamic_cast<HeadlessDisplay*>(Display());
+}
+
+}	// namespace BPrivate

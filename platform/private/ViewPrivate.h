@@ -1,0 +1,50 @@
+#ifndef _PRIVATE_VIEW_PRIVATE_H
+#define _PRIVATE_VIEW_PRIVATE_H
+
+#include <Rect.h>
+
+class BView;
+class BWindow;
+
+namespace BPrivate {
+
+class Painter;
+
+// The window and its views work on each other's state through here.
+class ViewAccess {
+public:
+	// Gives a detached subtree to a window: handlers, hooks (AttachedToWindow parents
+	// first, AllAttached children first).
+	static	void			Attach(BView* view, BWindow* window);
+	static	void			Detach(BView* view);
+
+	// Offset of the view's coordinate system in its window.
+	static	BPoint			WindowOffset(const BView* view);
+
+	// The part of the window the view shows, in window coordinates; invalid when the
+	// view or one of its parents is hidden.
+	static	BRect			VisibleRect(const BView* view);
+
+	// Marks rect (view coordinates) for repainting, clipped to what the view shows.
+	static	void			InvalidateInWindow(BView* view, BRect rect);
+
+	// Moves and resizes a child after its parent grew by (dw, dh), by its resizing mode.
+	static	void			FollowParent(BView* child, float dw, float dh);
+
+	// A painter set up for the view (origin, clipping, colours), or null when nothing of
+	// the view can be drawn. After drawing, EndDrawing hands what an out-of-update call
+	// painted (area in view coordinates) on to the display.
+	static	Painter*		BeginDrawing(BView* view);
+	static	void			EndDrawing(BView* view, BRect area);
+
+	static	void			PulseNeedChanged(BWindow* window);
+
+private:
+	static	void			_AttachTree(BView* view, BWindow* window);
+	static	void			_AllAttachedTree(BView* view);
+	static	void			_DetachTree(BView* view, BWindow* window);
+};
+
+}	// namespace BPrivate
+
+#endif	// _PRIVATE_VIEW_PRIVATE_H
