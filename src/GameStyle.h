@@ -73,8 +73,8 @@ public:
 			const char*		StyleAt(const int32& index) const;
 
 			// Deletes the tile, number and LED sprites (not the faces, which the face
-			// button may still hold). The pointers stay in their slots: this is only
-			// ever followed at once by a complete load or by the destructor.
+			// button may still hold) and clears their slots; it is meant to be followed
+			// at once by a complete load or by the destructor.
 			void			MakeEmpty();
 
 			// One sprite: the file in the theme folder, else the built-in image of that

@@ -588,12 +588,12 @@ def Icon(size, path):
 	d.rounded_rectangle([m + big * 0.04, m + big * 0.04, big - m - big * 0.04, big - m - big * 0.04],
 		radius=big * 0.13, fill=(196, 196, 196, 255))
 	c = big / 2.0
-	r = big * 0.2
-	for a, b in (((c - big * 0.33, c), (c + big * 0.33, c)), ((c, c - big * 0.33), (c, c + big * 0.33))):
-		d.line([a, b], fill=(16, 16, 16, 255), width=int(big * 0.06))
-	k = big * 0.24
-	d.line([(c - k, c - k), (c + k, c + k)], fill=(16, 16, 16, 255), width=int(big * 0.05))
-	d.line([(c - k, c + k), (c + k, c - k)], fill=(16, 16, 16, 255), width=int(big * 0.05))
+	r = big * 0.22
+	for a, b in (((c - big * 0.34, c), (c + big * 0.34, c)), ((c, c - big * 0.34), (c, c + big * 0.34))):
+		d.line([a, b], fill=(16, 16, 16, 255), width=int(big * 0.08))
+	k = big * 0.23
+	d.line([(c - k, c - k), (c + k, c + k)], fill=(16, 16, 16, 255), width=int(big * 0.07))
+	d.line([(c - k, c + k), (c + k, c - k)], fill=(16, 16, 16, 255), width=int(big * 0.07))
 	d.ellipse([c - r, c - r, c + r, c + r], fill=(16, 16, 16, 255))
 	hr = big * 0.05
 	hc = c - r * 0.42
