@@ -4,6 +4,7 @@
 #include <OS.h>
 #include <SupportDefs.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ private:
 
 			int32			fToken;
 			std::string		fName;
-			BLooper*		fLooper;
+			std::atomic<BLooper*> fLooper;
 			BHandler*		fNextHandler;
 			std::vector<BMessageFilter*> fFilters;
 };

@@ -232,6 +232,9 @@ private:
 			status_t		_ReplaceItem(const char* name, type_code type, int32 index,
 								const void* data, size_t size);
 			void			_ClearRouting();
+			void			_FlattenTo(std::string& out) const;
+			status_t		_Unflatten(const void* data, size_t size, int depth,
+								size_t* used);
 
 			std::vector<Field>	fFields;
 

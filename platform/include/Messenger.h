@@ -8,6 +8,10 @@ class BHandler;
 class BLooper;
 class BMessage;
 
+namespace BPrivate {
+class MessengerPrivate;
+}
+
 // A safe address of a handler in a looper. Holds tokens, not pointers: sending to a
 // looper or handler that is gone fails with an error.
 class BMessenger {
@@ -42,6 +46,7 @@ public:
 private:
 	friend class BMessage;
 	friend class BMessageRunner;
+	friend class BPrivate::MessengerPrivate;
 
 			status_t		_Send(BMessage* message, int32 replyLooper, int32 replyHandler,
 								int64 runnerId) const;

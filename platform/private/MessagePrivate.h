@@ -4,6 +4,8 @@
 #include <Message.h>
 #include <SupportDefs.h>
 
+#include <string>
+
 namespace BPrivate {
 
 // Reads one flattened message from exactly these bytes. Anything malformed or cut short
@@ -35,6 +37,12 @@ public:
 			void			SetRunnerId(int64 id) { fMessage->fRunnerId = id; }
 
 			void			SetDelivered(bool delivered) { fMessage->fDelivered = delivered; }
+
+			// Appends the flattened message.
+			void			FlattenTo(std::string& out) const { fMessage->_FlattenTo(out); }
+			// Reads a flattened message from the start of the bytes; *used gets its size.
+			status_t		Unflatten(const void* data, size_t size, int depth, size_t* used)
+								{ return fMessage->_Unflatten(data, size, depth, used); }
 
 private:
 			BMessage*		fMessage;

@@ -1,0 +1,380 @@
+#include <Application.h>
+
+#include <AppPrivate.h>
+#include <MainLoop.h>
+#include <Roster.h>
+
+#include <atomic>
+#include <climits>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "LooperState.h"
+
+using namespace BPrivate;
+
+BApplication* be_app = nullptr;
+BMessenger be_app_messenger;
+
+
+namespace {
+
+std::atomic<MainLoopHook*> sMainLoopHook{nullptr};
+
+struct WindowEntry {
+	BWindow*	window;
+	int32		looperToken;
+};
+
+struct WindowRegistry {
+	std::mutex					mutex;
+	std::vector<WindowEntry>	windows;
+};
+
+WindowRegistry&
+Windows()
+{
+	static WindowRegistry* registry = new WindowRegistry;
+	return *registry;
+}
+
+std::vector<WindowEntry>
+WindowSnapshot()
+{
+	WindowRegistry& registry = Windows();
+	std::lock_guard<std::mutex> guard(registry.mutex);
+	return registry.windows;
+}
+
+std::mutex sExecutableMutex;
+std::string sExecutableOverride;
+std::string sExecutablePath;
+
+}	// namespace
+
+
+namespace BPrivate {
+
+void
+SetMainLoopHook(MainLoopHook* hook)
+{
+	sMainLoopHook.store(hook);
+}
+
+
+MainLoopHook*
+GetMainLoopHook()
+{
+	return sMainLoopHook.load();
+}
+
+
+bool
+DispatchApplicationMessages(BApplication* application)
+{
+	if (application == nullptr)
+		return false;
+	std::shared_ptr<LooperState> state = LooperStateFor(application);
+	if (!state)
+		return false;
+
+	// Only what is queued now: anything posted meanwhile wakes the hook again.
+	size_t count = state->QueuedCount();
+	for (size_t i = 0; i < count; i++) {
+		BMessage* message = state->TryNext();
+		if (message == nullptr)
+			break;
+		if (state->LockForDispatch() != B_OK) {
+			delete message;
+			state->MessageDone();
+			return false;
+		}
+		state->Dispatch(message);
+		state->lock.Unlock();
+		state->MessageDone();
+		if (state->selfQuit)
+			return false;
+	}
+	return !state->selfQuit && !state->LoopStopped();
+}
+
+
+void
+RegisterWindow(BWindow* window, BLooper* looper)
+{
+	std::shared_ptr<LooperState> state = LooperStateFor(looper);
+	if (window == nullptr || !state)
+		return;
+	WindowRegistry& registry = Windows();
+	std::lock_guard<std::mutex> guard(registry.mutex);
+	registry.windows.push_back(WindowEntry{window, state->token});
+}
+
+
+void
+UnregisterWindow(BWindow* window)
+{
+	WindowRegistry& registry = Windows();
+	std::lock_guard<std::mutex> guard(registry.mutex);
+	for (auto entry = registry.windows.begin(); entry != registry.windows.end(); ++entry) {
+		if (entry->window == window) {
+			registry.windows.erase(entry);
+			return;
+		}
+	}
+}
+
+
+void
+SetExecutablePathForTesting(const char* path)
+{
+	std::lock_guard<std::mutex> guard(sExecutableMutex);
+	sExecutableOverride = path != nullptr ? path : "";
+}
+
+
+const char*
+ExecutablePath()
+{
+	std::lock_guard<std::mutex> guard(sExecutableMutex);
+	if (!sExecutableOverride.empty())
+		return sExecutableOverride.c_str();
+	if (sExecutablePath.empty()) {
+		char buffer[PATH_MAX];
+		ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+		if (length > 0)
+			sExecutablePath.assign(buffer, size_t(length));
+	}
+	return sExecutablePath.c_str();
+}
+
+}	// namespace BPrivate
+
+
+app_info::app_info()
+	:
+	thread(-1),
+	team(-1),
+	port(-1),
+	flags(0)
+{
+	signature[0] = '\0';
+}
+
+
+app_info::~app_info() = default;
+
+
+BApplication::BApplication(const char* signature)
+	: BLooper(signature)
+{
+	_Init(signature, nullptr);
+}
+
+
+BApplication::BApplication(const char* signature, status_t* error)
+	: BLooper(signature)
+{
+	_Init(signature, error);
+}
+
+
+void
+BApplication::_Init(const char* signature, status_t* error)
+{
+	if (be_app != nullptr)
+		debugger("BApplication: there is already an application object");
+
+	fSignature = signature != nullptr ? signature : "";
+	fInitStatus = signature != nullptr && signature[0] != '\0' ? B_OK : B_BAD_VALUE;
+	fReadyToRunCalled = false;
+	fState->isApplication = true;
+	fThread = NewThreadId();
+	fState->thread = fThread;
+
+	be_app = this;
+	be_app_messenger = BMessenger(this);
+	if (error != nullptr)
+		*error = fInitStatus;
+}
+
+
+BApplication::~BApplication()
+{
+	// Windows still open when the application goes away are closed without asking.
+	for (const WindowEntry& entry : WindowSnapshot()) {
+		std::shared_ptr<LooperState> state = LooperStateFor(entry.looperToken);
+		if (state && state->LockIfAlive(B_INFINITE_TIMEOUT))
+			state->looper->Quit();
+	}
+	be_app_messenger = BMessenger();
+	be_app = nullptr;
+}
+
+
+thread_id
+BApplication::Run()
+{
+	std::shared_ptr<LooperState> state = fState;
+	if (state->IsRunning())
+		debugger("BApplication::Run(): the application is already running");
+
+	state->SetRunning();
+	LooperState::SetCurrent(state.get());
+	state->Post(new BMessage(B_READY_TO_RUN), true);
+
+	if (MainLoopHook* hook = GetMainLoopHook()) {
+		hook->Run(this);
+	} else {
+		while (BMessage* message = state->WaitNext()) {
+			if (state->LockForDispatch() != B_OK) {
+				delete message;
+				state->MessageDone();
+				break;
+			}
+			_DispatchOne(message);
+			state->lock.Unlock();
+			state->MessageDone();
+			if (state->selfQuit)
+				break;
+		}
+	}
+
+	LooperState::SetCurrent(nullptr);
+	state->StopLoop();
+	state->SetFinished();
+	return fThread;
+}
+
+
+void
+BApplication::Quit()
+{
+	if (fState->IsLoopThread()) {
+		fState->StopAccepting();
+		fState->selfQuit = true;
+		return;
+	}
+	fState->StopLoop();
+}
+
+
+bool
+BApplication::QuitRequested()
+{
+	for (const WindowEntry& entry : WindowSnapshot()) {
+		std::shared_ptr<LooperState> state = LooperStateFor(entry.looperToken);
+		// A window that closed meanwhile needs no asking.
+		if (!state || !state->LockIfAlive(B_INFINITE_TIMEOUT))
+			continue;
+		BLooper* looper = state->looper;
+		if (!looper->QuitRequested()) {
+			looper->Unlock();
+			return false;
+		}
+		looper->Quit();
+	}
+	return true;
+}
+
+
+void
+BApplication::ReadyToRun()
+{
+}
+
+
+void
+BApplication::ArgvReceived(int32, char**)
+{
+}
+
+
+void
+BApplication::AboutRequested()
+{
+}
+
+
+void
+BApplication::AppActivated(bool)
+{
+}
+
+
+void
+BApplication::MessageReceived(BMessage* message)
+{
+	BLooper::MessageReceived(message);
+}
+
+
+void
+BApplication::DispatchMessage(BMessage* message, BHandler* handler)
+{
+	if (message == nullptr)
+		return;
+	if (handler != this) {
+		BLooper::DispatchMessage(message, handler);
+		return;
+	}
+	switch (message->what) {
+		case B_READY_TO_RUN:
+			if (!fReadyToRunCalled) {
+				fReadyToRunCalled = true;
+				ReadyToRun();
+			}
+			break;
+		case B_ABOUT_REQUESTED:
+			AboutRequested();
+			break;
+		case B_APP_ACTIVATED:
+			AppActivated(message->GetBool("active", true));
+			break;
+		default:
+			BLooper::DispatchMessage(message, handler);
+			break;
+	}
+}
+
+
+int32
+BApplication::CountWindows() const
+{
+	WindowRegistry& registry = Windows();
+	std::lock_guard<std::mutex> guard(registry.mutex);
+	return int32(registry.windows.size());
+}
+
+
+BWindow*
+BApplication::WindowAt(int32 index) const
+{
+	WindowRegistry& registry = Windows();
+	std::lock_guard<std::mutex> guard(registry.mutex);
+	if (index < 0 || size_t(index) >= registry.windows.size())
+		return nullptr;
+	return registry.windows[size_t(index)].window;
+}
+
+
+status_t
+BApplication::GetAppInfo(app_info* info) const
+{
+	if (info == nullptr)
+		return B_BAD_VALUE;
+	info->thread = fThread;
+	info->team = team_id(getpid());
+	info->port = -1;
+	info->flags = B_MULTIPLE_LAUNCH;
+	strncpy(info->signature, fSignature.c_str(), sizeof(info->signature) - 1);
+	info->signature[sizeof(info->signature) - 1] = '\0';
+
+	const char* path = ExecutablePath();
+	if (path[0] == '\0')
+		return B_ENTRY_NOT_FOUND;
+	return get_ref_for_path(path, &info->ref);
+}
