@@ -436,11 +436,13 @@ SEGMENTS = {
 def LedSegments(w, h):
 	"""Hexagonal segment outlines for a w x h cell, straight edges on pixel
 	boundaries where the scale allows it."""
-	t = max(3, int(round(h * 3.0 / 23.0)))
+	t = max(2, int(round(h * 2.0 / 23.0)))
 	m = 1
-	gap = 0.75 * (h / 23.0)
+	gap = 0.5 * max(1.0, h / 23.0)
 	left, right = m + t / 2.0, w - m - t / 2.0
-	top, mid, bottom = m + t / 2.0, h / 2.0, h - m - t / 2.0
+	# Every segment edge on a pixel boundary, the middle one as near the centre as that allows.
+	top, bottom = m + t / 2.0, h - m - t / 2.0
+	mid = int(round(h / 2.0 - t / 2.0)) + t / 2.0
 	half = t / 2.0
 
 	def horizontal(y, x0, x1):
