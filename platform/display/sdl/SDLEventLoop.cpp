@@ -145,7 +145,17 @@ BPrivate::SDLBackend::HandleWindowEvent(const SDL_WindowEvent& event,
 			break;
 
 		case SDL_WINDOWEVENT_MOVED:
-			if (popup || (event.data1 == surface->knownX && event.data2 == surface->knownY))
+			if (popup)
+				break;
+			if (surface->placing) {
+				// The window manager framed the window where the content should be: move
+				// the content there, once; what it reports next is the player's doing.
+				surface->placing = false;
+				if (event.data1 != surface->x || event.data2 != surface->y)
+					SDL_SetWindowPosition(surface->window, surface->x, surface->y);
+				break;
+			}
+			if (event.data1 == surface->knownX && event.data2 == surface->knownY)
 				break;
 			surface->x = surface->knownX = event.data1;
 			surface->y = surface->knownY = event.data2;

@@ -54,6 +54,7 @@ struct SDLSurface {
 	int32				knownX = 0;	// the position last reported to the owner
 	int32				knownY = 0;
 	bool				shown = false;
+	bool				placing = false;	// shown, the window manager not yet heard from
 	bool				active = false;
 	bool				needsPresent = false;
 };

@@ -151,10 +151,11 @@ BPrivate::SDLBackend::ShowWindow(const SurfaceRef& surface)
 		SDL_ShowWindow(surface->window);
 		return;
 	}
+	// Under a window manager the position given at creation places the frame; the first
+	// move it reports after mapping is answered by placing the content area (see
+	// HandleWindowEvent). Setting it right here would be too early and wait for nothing.
+	surface->placing = true;
 	SDL_ShowWindow(surface->window);
-	// Under a window manager the position given at creation places the frame; once shown,
-	// setting it again puts the content area where it was asked for.
-	SDL_SetWindowPosition(surface->window, surface->x, surface->y);
 }
 
 
