@@ -1,0 +1,428 @@
+// What views draw reaches the display: fills, bitmaps, alpha, clipping, the order of
+// parents and children, resizing modes and the timing of UpdateIfNeeded().
+#include "WindowTestSupport.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+using namespace WindowTest;
+
+namespace {
+
+const BRect kFrame(100, 100, 299, 199);	// 200 x 100 pixels
+
+// Expects every pixel of a window to be inside or outside rect as its colour says.
+void
+ExpectRectExactly(BWindow* window, BRect rect, rgb_color inside, rgb_color outside)
+{
+	std::unique_ptr<BBitmap> grab = Grab(window);
+	ASSERT_NE(grab, nullptr);
+	BRect bounds = grab->Bounds();
+	int32 wrong = 0;
+	for (int32 y = 0; y <= bounds.bottom; y++) {
+		for (int32 x = 0; x <= bounds.right; x++) {
+			bool in = x >= rect.left && x <= rect.right && y >= rect.top && y <= rect.bottom;
+			rgb_color expected = in ? inside : outside;
+			rgb_color actual = PixelAt(grab.get(), x, y);
+			if (actual != expected && wrong++ < 5) {
+				ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << actual
+					<< ", expected " << expected;
+			}
+		}
+	}
+	EXPECT_EQ(wrong, 0);
+}
+
+
+BBitmap*
+MakeBitmap(int32 width, int32 height, rgb_color color)
+{
+	BBitmap* bitmap = new BBitmap(BRect(0, 0, width - 1, height - 1), B_RGBA32);
+	uint8* bits = static_cast<uint8*>(bitmap->Bits());
+	for (int32 y = 0; y < height; y++) {
+		for (int32 x = 0; x < width; x++) {
+			uint8* p = bits + y * bitmap->BytesPerRow() + x * 4;
+			p[0] = color.blue;
+			p[1] = color.green;
+			p[2] = color.red;
+			p[3] = color.alpha;
+		}
+	}
+	return bitmap;
+}
+
+
+class DrawingTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		App();
+		fWindow = new Window(kFrame);
+		fBack = new BView(fWindow->Bounds(), "back", B_FOLLOW_ALL, B_WILL_DRAW);
+		fBack->SetViewColor(kWhite);
+		fWindow->AddChild(fBack);
+	}
+
+	void TearDown() override { fShown.reset(); }
+
+	void Show() { fShown = ShowWindow(fWindow); }
+
+	Window* fWindow = nullptr;
+	BView* fBack = nullptr;
+	WindowPtr fShown;
+};
+
+}	// namespace
+
+
+struct FillCase {
+	BRect fill;
+	BRect covered;
+};
+
+class FillCoverageTest : public DrawingTest,
+	public testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillCoverageTest, CoversTheInclusiveRectangle)
+{
+	FillView* view = new FillView(fWindow->Bounds(), "fill", kRed, B_FOLLOW_ALL);
+	view->fill = GetParam().fill;
+	fBack->AddChild(view);
+	Show();
+	ExpectRectExactly(fWindow, GetParam().covered, kRed, kWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rects, FillCoverageTest, testing::Values(
+	FillCase{BRect(10, 10, 19, 14), BRect(10, 10, 19, 14)},
+	FillCase{BRect(0, 0, 0, 0), BRect(0, 0, 0, 0)},
+	FillCase{BRect(190, 90, 199, 99), BRect(190, 90, 199, 99)},
+	// Past the window's edge: cut off there.
+	FillCase{BRect(180, 80, 260, 140), BRect(180, 80, 199, 99)},
+	// Fractional edges round to the nearest pixel.
+	FillCase{BRect(10.4f, 20.6f, 29.6f, 30.4f), BRect(10, 21, 30, 30)}));
+
+
+TEST_F(DrawingTest, BitmapLandsOnItsPixelsAndScalesOntoExactlyItsRectangle)
+{
+	std::unique_ptr<BBitmap> bitmap(MakeBitmap(24, 24, kBlue));
+	struct BitmapView : BView {
+		BitmapView(BRect frame, BBitmap* b) : BView(frame, "bitmaps", B_FOLLOW_ALL,
+			B_WILL_DRAW), bitmap(b) { SetViewColor(B_TRANSPARENT_COLOR); }
+		void Draw(BRect) override
+		{
+			if (scaled)
+				DrawBitmap(bitmap, BRect(50, 30, 81, 49));
+			else
+				DrawBitmap(bitmap, BPoint(24, 0));
+		}
+		BBitmap* bitmap;
+		bool scaled = false;
+	};
+	BitmapView* view = new BitmapView(fWindow->Bounds(), bitmap.get());
+	fBack->AddChild(view);
+	Show();
+	ExpectRectExactly(fWindow, BRect(24, 0, 47, 23), kBlue, kWhite);
+
+	fWindow->Call([&] {
+		view->scaled = true;
+		view->Invalidate();
+	});
+	// 32 x 20 pixels, nothing outside.
+	ExpectRectExactly(fWindow, BRect(50, 30, 81, 49), kBlue, kWhite);
+}
+
+
+TEST_F(DrawingTest, AlphaModeBlendsTheHighColourOverWhatIsThere)
+{
+	FillView* view = new FillView(BRect(0, 0, 49, 49), "alpha", make_color(64, 64, 64, 72));
+	fBack->AddChild(view);
+	view->SetDrawingMode(B_OP_ALPHA);
+	Show();
+
+	// 255 + (64 - 255) * 72 / 255 = 201.07
+	rgb_color blended = PixelAt(fWindow, 20, 20);
+	EXPECT_NEAR(blended.red, 201, 1);
+	EXPECT_NEAR(blended.green, 201, 1);
+	EXPECT_NEAR(blended.blue, 201, 1);
+	// Drawing it again over itself blends again: the mode really is alpha, not copy.
+	fWindow->Call([&] {
+		view->Draw(view->Bounds());
+	});
+	rgb_color twice = PixelAt(fWindow, 20, 20);
+	EXPECT_NEAR(twice.red, 201 + (64 - 201) * 72 / 255.0, 1);
+}
+
+
+TEST_F(DrawingTest, DrawingIsClippedToTheInvalidatedRectangle)
+{
+	FillView* view = new FillView(fWindow->Bounds(), "fill", kBlue, B_FOLLOW_ALL);
+	fBack->AddChild(view);
+	Show();
+	ExpectRectExactly(fWindow, fWindow->Bounds(), kBlue, kBlue);
+
+	fWindow->Call([&] {
+		view->color = kGreen;
+		view->Invalidate(BRect(30, 40, 59, 49));
+	});
+	ExpectRectExactly(fWindow, BRect(30, 40, 59, 49), kGreen, kBlue);
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_EQ(view->lastUpdate, BRect(30, 40, 59, 49));
+	fWindow->Unlock();
+}
+
+
+TEST_F(DrawingTest, DrawingIsClippedToTheView)
+{
+	FillView* child = new FillView(BRect(20, 10, 39, 29), "child", kRed);
+	child->fill = BRect(-100, -100, 500, 500);	// far larger than the view
+	fBack->AddChild(child);
+	Show();
+	ExpectRectExactly(fWindow, BRect(20, 10, 39, 29), kRed, kWhite);
+}
+
+
+TEST_F(DrawingTest, ChildInsideParentIsClippedToTheParentToo)
+{
+	BView* parent = new BView(BRect(10, 10, 59, 39), "parent", B_FOLLOW_NONE, B_WILL_DRAW);
+	parent->SetViewColor(kBlue);
+	FillView* child = new FillView(BRect(40, 20, 99, 99), "child", kRed);
+	parent->AddChild(child);
+	fBack->AddChild(parent);
+	Show();
+	// The child reaches (40, 20) in the parent = (50, 30) in the window, and stops at the
+	// parent's edges (59, 39).
+	std::unique_ptr<BBitmap> grab = Grab(fWindow);
+	EXPECT_EQ(PixelAt(grab.get(), 50, 30), kRed);
+	EXPECT_EQ(PixelAt(grab.get(), 59, 39), kRed);
+	EXPECT_EQ(PixelAt(grab.get(), 60, 39), kWhite);
+	EXPECT_EQ(PixelAt(grab.get(), 59, 40), kWhite);
+	EXPECT_EQ(PixelAt(grab.get(), 49, 30), kBlue);
+}
+
+
+TEST_F(DrawingTest, ParentsArePaintedBeforeTheirChildren)
+{
+	std::vector<std::string> order;
+	struct OrderView : BView {
+		OrderView(BRect frame, const char* name, std::vector<std::string>* log, rgb_color c)
+			: BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW), log(log), color(c)
+		{ SetViewColor(B_TRANSPARENT_COLOR); }
+		void Draw(BRect) override
+		{
+			log->push_back(Name());
+			SetHighColor(color);
+			FillRect(Bounds());
+		}
+		std::vector<std::string>* log;
+		rgb_color color;
+	};
+	OrderView* parent = new OrderView(BRect(0, 0, 99, 99), "parent", &order, kRed);
+	OrderView* child = new OrderView(BRect(10, 10, 29, 29), "child", &order, kGreen);
+	OrderView* grandchild = new OrderView(BRect(5, 5, 9, 9), "grandchild", &order, kBlue);
+	child->AddChild(grandchild);
+	parent->AddChild(child);
+	fBack->AddChild(parent);
+	Show();
+
+	ASSERT_GE(order.size(), 3u);
+	EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3),
+		(std::vector<std::string>{"parent", "child", "grandchild"}));
+	std::unique_ptr<BBitmap> grab = Grab(fWindow);
+	EXPECT_EQ(PixelAt(grab.get(), 5, 5), kRed);
+	EXPECT_EQ(PixelAt(grab.get(), 12, 12), kGreen);
+	EXPECT_EQ(PixelAt(grab.get(), 16, 16), kBlue);
+}
+
+
+TEST_F(DrawingTest, ViewColourIsPaintedBeforeDrawAndTransparentLeavesTheParent)
+{
+	BView* colored = new BView(BRect(0, 0, 9, 9), "colored", B_FOLLOW_NONE, 0);
+	colored->SetViewColor(kGreen);
+	BView* clear = new BView(BRect(20, 0, 29, 9), "clear", B_FOLLOW_NONE, B_WILL_DRAW);
+	clear->SetViewColor(B_TRANSPARENT_COLOR);
+	BView* hidden = new BView(BRect(40, 0, 49, 9), "hidden", B_FOLLOW_NONE, B_WILL_DRAW);
+	hidden->SetViewColor(kRed);
+	hidden->Hide();
+	fBack->AddChild(colored);
+	fBack->AddChild(clear);
+	fBack->AddChild(hidden);
+	Show();
+	std::unique_ptr<BBitmap> grab = Grab(fWindow);
+	EXPECT_EQ(PixelAt(grab.get(), 5, 5), kGreen);
+	EXPECT_EQ(PixelAt(grab.get(), 25, 5), kWhite);
+	EXPECT_EQ(PixelAt(grab.get(), 45, 5), kWhite);
+
+	fWindow->Call([&] { hidden->Show(); });
+	EXPECT_EQ(PixelAt(fWindow, 45, 5), kRed);
+	fWindow->Call([&] { hidden->Hide(); });
+	EXPECT_EQ(PixelAt(fWindow, 45, 5), kWhite);
+}
+
+
+struct FollowCase {
+	uint32 mode;
+	BRect frame;		// in a 200 x 100 window
+	BRect afterGrowth;	// after the window grew by 40 x 20
+};
+
+class ResizingModeTest : public DrawingTest,
+	public testing::WithParamInterface<FollowCase> {};
+
+TEST_P(ResizingModeTest, ChildFollowsItsParentsEdges)
+{
+	FillView* child = new FillView(GetParam().frame, "child", kRed, GetParam().mode);
+	fBack->AddChild(child);
+	Show();
+	fWindow->Call([&] { fWindow->ResizeBy(40, 20); });
+
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_EQ(fWindow->Bounds(), BRect(0, 0, 239, 119));
+	EXPECT_EQ(child->Frame(), GetParam().afterGrowth);
+	fWindow->Unlock();
+	ExpectRectExactly(fWindow, GetParam().afterGrowth, kRed, kWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ResizingModeTest, testing::Values(
+	FollowCase{B_FOLLOW_LEFT | B_FOLLOW_TOP, BRect(10, 10, 29, 29), BRect(10, 10, 29, 29)},
+	FollowCase{B_FOLLOW_RIGHT | B_FOLLOW_TOP, BRect(150, 10, 179, 29),
+		BRect(190, 10, 219, 29)},
+	FollowCase{B_FOLLOW_H_CENTER | B_FOLLOW_TOP, BRect(80, 10, 119, 29),
+		BRect(100, 10, 139, 29)},
+	FollowCase{B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM, BRect(10, 80, 189, 89),
+		BRect(10, 100, 229, 109)},
+	FollowCase{B_FOLLOW_LEFT | B_FOLLOW_V_CENTER, BRect(0, 40, 9, 59),
+		BRect(0, 50, 9, 69)},
+	FollowCase{B_FOLLOW_ALL, BRect(10, 10, 189, 89), BRect(10, 10, 229, 109)},
+	FollowCase{B_FOLLOW_NONE, BRect(10, 10, 29, 29), BRect(10, 10, 29, 29)}));
+
+
+TEST_F(DrawingTest, WindowResizeToGivesBoundsOfThatSizeAndABackingStoreToMatch)
+{
+	Show();
+	fWindow->Call([&] { fWindow->ResizeTo(300, 150); });
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_EQ(fWindow->Bounds(), BRect(0, 0, 300, 150));
+	EXPECT_EQ(fWindow->Frame(), BRect(100, 100, 400, 250));
+	EXPECT_EQ(fBack->Frame(), BRect(0, 0, 300, 150));
+	fWindow->Unlock();
+	std::unique_ptr<BBitmap> grab = Grab(fWindow);
+	ASSERT_NE(grab, nullptr);
+	EXPECT_EQ(grab->Bounds(), BRect(0, 0, 300, 150));
+	EXPECT_EQ(PixelAt(grab.get(), 300, 150), kWhite);
+}
+
+
+TEST_F(DrawingTest, UpdateIfNeededPresentsBeforeTheHandlerReturns)
+{
+	FillView* view = new FillView(BRect(0, 0, 19, 19), "tile", kBlue);
+	fBack->AddChild(view);
+	Show();
+
+	rgb_color withoutUpdate;
+	rgb_color withUpdate;
+	fWindow->Call([&] {
+		view->color = kGreen;
+		view->Invalidate();
+		withoutUpdate = PixelAt(fWindow, 5, 5);
+		fWindow->UpdateIfNeeded();
+		withUpdate = PixelAt(fWindow, 5, 5);
+		EXPECT_FALSE(fWindow->NeedsUpdate());
+	});
+	EXPECT_EQ(withoutUpdate, kBlue);
+	EXPECT_EQ(withUpdate, kGreen);
+}
+
+
+TEST_F(DrawingTest, UpdatesWaitWhileDisabled)
+{
+	FillView* view = new FillView(BRect(0, 0, 19, 19), "tile", kBlue);
+	fBack->AddChild(view);
+	Show();
+	rgb_color whileDisabled;
+	fWindow->Call([&] {
+		fWindow->DisableUpdates();
+		view->color = kGreen;
+		view->Invalidate();
+		fWindow->UpdateIfNeeded();
+		whileDisabled = PixelAt(fWindow, 5, 5);
+		fWindow->EnableUpdates();
+	});
+	EXPECT_EQ(whileDisabled, kBlue);
+	EXPECT_EQ(PixelAt(fWindow, 5, 5), kGreen);
+}
+
+
+TEST_F(DrawingTest, OwnDrawCalledOutsideAnUpdateIsPresented)
+{
+	FillView* view = new FillView(BRect(10, 10, 29, 29), "led", kBlue);
+	fBack->AddChild(view);
+	Show();
+
+	// From the window's thread, as the game's displays repaint themselves.
+	fWindow->Call([&] {
+		view->color = kGreen;
+		view->Draw(view->Bounds());
+	});
+	ExpectRectExactly(fWindow, BRect(10, 10, 29, 29), kGreen, kWhite);
+
+	// From another thread holding the lock: presented at once, no message involved.
+	ASSERT_TRUE(fWindow->Lock());
+	view->color = kRed;
+	view->fill = BRect(-5, -5, 100, 100);	// still clipped to the view
+	view->Draw(view->Bounds());
+	fWindow->Unlock();
+	ExpectRectExactly(fWindow, BRect(10, 10, 29, 29), kRed, kWhite);
+}
+
+
+TEST_F(DrawingTest, InvalidateFromAnotherThreadIsRepaintedByTheWindow)
+{
+	FillView* view = new FillView(BRect(0, 0, 19, 19), "tile", kBlue);
+	fBack->AddChild(view);
+	Show();
+	ASSERT_TRUE(fWindow->Lock());
+	view->color = kGreen;
+	view->Invalidate();
+	fWindow->Unlock();
+	Idle();
+	EXPECT_EQ(PixelAt(fWindow, 5, 5), kGreen);
+}
+
+
+TEST_F(DrawingTest, TextIsDrawnInTheHighColourOnItsBaseline)
+{
+	struct TextView : BView {
+		TextView(BRect frame) : BView(frame, "text", B_FOLLOW_NONE, B_WILL_DRAW) {}
+		void Draw(BRect) override
+		{
+			SetHighColor(0, 0, 0);
+			DrawString("HHHH", BPoint(5, 20));
+			pen = PenLocation();
+		}
+		BPoint pen;
+	};
+	TextView* view = new TextView(BRect(0, 0, 99, 29));
+	view->SetViewColor(kWhite);
+	fBack->AddChild(view);
+	Show();
+
+	std::unique_ptr<BBitmap> grab = Grab(fWindow);
+	int32 dark = 0;
+	int32 darkBelowBaseline = 0;
+	for (int32 y = 0; y < 30; y++) {
+		for (int32 x = 0; x < 100; x++) {
+			if (PixelAt(grab.get(), x, y).red < 128) {
+				dark++;
+				if (y > 21)
+					darkBelowBaseline++;
+			}
+		}
+	}
+	EXPECT_GT(dark, 20);
+	EXPECT_EQ(darkBelowBaseline, 0) << "capital H has no descender";
+	ASSERT_TRUE(fWindow->Lock());
+	EXPECT_NEAR(view->pen.x, 5 + view->StringWidth("HHHH"), 0.5);
+	EXPECT_EQ(view->pen.y, 20);
+	fWindow->Unlock();
+}
