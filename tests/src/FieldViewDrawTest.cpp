@@ -1,0 +1,299 @@
+// What the play field puts on screen: sprites per state, the pressed tile, the cheat tint,
+// the dimming of a finished game, the pause screen and partial updates.
+#include "GameHarness.h"
+
+#include <cstdlib>
+#include <memory>
+
+using Rows = std::vector<std::string>;
+using GamePixels::At;
+using GamePixels::Shows;
+
+namespace {
+
+rgb_color
+Blend(rgb_color under, rgb_color over)
+{
+	auto mix = [&](uint8 a, uint8 b) {
+		return static_cast<uint8>((b * over.alpha + a * (255 - over.alpha) + 127) / 255);
+	};
+	return make_color(mix(under.red, over.red), mix(under.green, over.green),
+		mix(under.blue, over.blue));
+}
+
+bool
+Near(rgb_color a, rgb_color b, int tolerance = 2)
+{
+	return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance
+		&& std::abs(a.blue - b.blue) <= tolerance;
+}
+
+// Every pixel of a tile equals the sprite under the given translucent fills.
+bool
+ShowsTinted(const BBitmap* window, int32 left, int32 top, const BBitmap* sprite,
+	const std::vector<rgb_color>& fills)
+{
+	BRect bounds = sprite->Bounds();
+	for (int32 y = 0; y <= bounds.IntegerHeight(); y++) {
+		for (int32 x = 0; x <= bounds.IntegerWidth(); x++) {
+			rgb_color expected = At(sprite, x, y);
+			for (rgb_color fill : fills)
+				expected = Blend(expected, fill);
+			if (!Near(At(window, left + x, top + y), expected))
+				return false;
+		}
+	}
+	return true;
+}
+
+const rgb_color kTint = {255, 0, 0, 64};
+const rgb_color kDim = {64, 64, 64, 72};
+
+}	// namespace
+
+
+class FieldViewDrawTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		GameHarness::ResetGlobals();
+		gPlaySounds = false;
+	}
+
+	void TearDown() override
+	{
+		fGame.Stop();
+		gCheatMode = false;
+	}
+
+	// The window position of the top-left pixel of a tile.
+	BPoint TileOrigin(int32 x, int32 y)
+	{
+		BAutolock lock(fGame.Main());
+		BRect frame = fGame.Field()->Frame();
+		BRect tile = gGameStyle->TileRect(x, y);
+		return BPoint(frame.left + tile.left, frame.top + tile.top);
+	}
+
+	bool TileShows(const BBitmap* grab, int32 x, int32 y, const BBitmap* sprite)
+	{
+		BPoint origin = TileOrigin(x, y);
+		return Shows(grab, static_cast<int32>(origin.x), static_cast<int32>(origin.y), sprite);
+	}
+
+	GameHarness fGame;
+};
+
+
+TEST_F(FieldViewDrawTest, EachStateShowsItsSprite)
+{
+	fGame.Start();
+	fGame.Lay({
+		"F?o*....",
+		"o*......",
+		"........",
+		"........",
+		"........",
+		"........",
+		"........",
+		"........",
+	});
+	std::unique_ptr<BBitmap> grab(fGame.Grab());
+	ASSERT_NE(grab, nullptr);
+	EXPECT_TRUE(TileShows(grab.get(), 0, 0, gGameStyle->FlagSprite()));
+	EXPECT_TRUE(TileShows(grab.get(), 1, 0, gGameStyle->QuestionSprite()));
+	// (2, 0) touches the mines at (3, 0) and (1, 1).
+	EXPECT_TRUE(TileShows(grab.get(), 2, 0, gGameStyle->NumberSprite(2)));
+	EXPECT_TRUE(TileShows(grab.get(), 3, 0, gGameStyle->BoxSprite()));
+	EXPECT_TRUE(TileShows(grab.get(), 0, 1, gGameStyle->NumberSprite(1)));
+	EXPECT_TRUE(TileShows(grab.get(), 7, 7, gGameStyle->BoxSprite()));
+}
+
+TEST_F(FieldViewDrawTest, LossShowsHitMinesAndWrongFlagsAllDimmed)
+{
+	fGame.Start();
+	fGame.Lay({
+		"*F.....f",
+		"........",
+		"........",
+		"........",
+		"........",
+		"........",
+		"........",
+		".......*",
+	});
+	fGame.Click(4, 4, B_SECONDARY_MOUSE_BUTTON);
+	fGame.Click(4, 4, B_SECONDARY_MOUSE_BUTTON);
+	fGame.Click(4, 4, B_SECONDARY_MOUSE_BUTTON);
+	fGame.Click(0, 0);
+	ASSERT_EQ(gGameState, GAME_OVER);
+	std::unique_ptr<BBitmap> grab(fGame.Grab());
+	auto dimmed = [&](int32 x, int32 y, BBitmap* sprite) {
+		BPoint o = TileOrigin(x, y);
+		return ShowsTinted(grab.get(), static_cast<int32>(o.x), static_cast<int32>(o.y),
+			sprite, {kDim});
+	};
+	EXPECT_TRUE(dimmed(0, 0, gGameStyle->HitSprite()));
+	EXPECT_TRUE(dimmed(1, 0, gGameStyle->NotMineSprite()));
+	EXPECT_TRUE(dimmed(7, 0, gGameStyle->MineSprite()));
+	EXPECT_TRUE(dimmed(7, 7, gGameStyle->MineSprite()));
+	EXPECT_TRUE(dimmed(4, 4, gGameStyle->BaseSprite()));
+	EXPECT_TRUE(dimmed(0, 1, gGameStyle->NumberSprite(1)));
+}
+
+TEST_F(FieldViewDrawTest, HeldPressShowsTheDownTileUntilRelease)
+{
+	fGame.Start();
+	fGame.Lay({
+		"F.......",
+		"........",
+		"........",
+		"........",
+		"........",
+		"........",
+		"........",
+		".......*",
+	});
+	fGame.Click(6, 6);
+
+	fGame.Display()->MouseDown(fGame.Tile(2, 2));
+	std::unique_ptr<BBitmap> held(fGame.Grab());
+	EXPECT_TRUE(TileShows(held.get(), 2, 2, gGameStyle->BoxDownSprite()));
+	EXPECT_TRUE(TileShows(held.get(), 3, 2, gGameStyle->BoxSprite()));
+
+	// The pressed look follows the pointer, and a flag keeps showing the flag.
+	fGame.Display()->MouseMove(fGame.Tile(0, 0));
+	std::unique_ptr<BBitmap> moved(fGame.Grab());
+	EXPECT_TRUE(TileShows(moved.get(), 2, 2, gGameStyle->BoxSprite()));
+	EXPECT_TRUE(TileShows(moved.get(), 0, 0, gGameStyle->FlagSprite()));
+
+	BPoint outside = fGame.FieldPoint(BPoint(-40, -40));
+	fGame.Display()->MouseMove(fGame.Tile(5, 5));
+	fGame.Idle();
+	fGame.Display()->MouseMove(outside);
+	fGame.Display()->MouseUp(outside);
+	std::unique_ptr<BBitmap> released(fGame.Grab());
+	EXPECT_TRUE(TileShows(released.get(), 5, 5, gGameStyle->BoxSprite()));
+}
+
+TEST_F(FieldViewDrawTest, CheatModeTintsEveryMineUnderTheDimming)
+{
+	gCheatMode = true;
+	fGame.Start();
+	fGame.Lay({
+		"*f......",
+		"........",
+		"........",
+		"........",
+		"........",
+		"........",
+		"........",
+		".......*",
+	});
+	std::unique_ptr<BBitmap> grab(fGame.Grab());
+	auto shows = [&](const BBitmap* pixels, int32 x, int32 y, BBitmap* sprite,
+			std::vector<rgb_color> fills) {
+		BPoint o = TileOrigin(x, y);
+		return ShowsTinted(pixels, static_cast<int32>(o.x), static_cast<int32>(o.y), sprite,
+			fills);
+	};
+	EXPECT_TRUE(shows(grab.get(), 0, 0, gGameStyle->BoxSprite(), {kTint}));
+	EXPECT_TRUE(shows(grab.get(), 1, 0, gGameStyle->FlagSprite(), {kTint}));
+	EXPECT_TRUE(shows(grab.get(), 2, 0, gGameStyle->BoxSprite(), {}));
+
+	fGame.Click(4, 4);	// a safe first press: nothing is moved
+	fGame.Click(0, 0);
+	ASSERT_EQ(gGameState, GAME_OVER);
+	std::unique_ptr<BBitmap> lost(fGame.Grab());
+	EXPECT_TRUE(shows(lost.get(), 0, 0, gGameStyle->HitSprite(), {kTint, kDim}));
+	EXPECT_TRUE(shows(lost.get(), 1, 0, gGameStyle->MineSprite(), {kTint, kDim}));
+	EXPECT_TRUE(shows(lost.get(), 3, 3, gGameStyle->BaseSprite(), {kDim}));
+}
+
+TEST_F(FieldViewDrawTest, PauseScreenHidesTheBoardBehindCentredBlueText)
+{
+	fGame.Start();
+	fGame.Click(3, 3, B_SECONDARY_MOUSE_BUTTON);
+	fGame.Post(M_PAUSE_GAME);
+	std::unique_ptr<BBitmap> grab(fGame.Grab());
+
+	BRect frame;
+	{
+		BAutolock lock(fGame.Main());
+		frame = fGame.Field()->Frame();
+	}
+	int32 left = static_cast<int32>(frame.left);
+	int32 top = static_cast<int32>(frame.top);
+	int32 width = frame.IntegerWidth() + 1;
+	int32 height = frame.IntegerHeight() + 1;
+
+	// Rows holding ink, and the ink's horizontal extent, found by scanning the field.
+	const rgb_color grey = {128, 128, 128, 255};
+	std::vector<std::pair<int32, int32>> bands;	// first and last row of each run of ink
+	int32 inkLeft[2] = {width, width};
+	int32 inkRight[2] = {-1, -1};
+	int32 previous = -2;
+	for (int32 y = 0; y < height; y++) {
+		bool ink = false;
+		for (int32 x = 0; x < width; x++) {
+			rgb_color c = At(grab.get(), left + x, top + y);
+			if (c == grey || (c.red == grey.red && c.green == grey.green
+					&& c.blue == grey.blue))
+				continue;
+			// Text is blended blue over the grey: never redder or greener than the grey.
+			EXPECT_LE(c.red, 128);
+			EXPECT_LE(c.green, 128);
+			EXPECT_GE(c.blue, 128);
+			ink = true;
+			size_t band = bands.empty() || previous != y - 1 ? bands.size() : bands.size() - 1;
+			if (band < 2) {
+				inkLeft[band] = std::min(inkLeft[band], x);
+				inkRight[band] = std::max(inkRight[band], x);
+			}
+		}
+		if (ink) {
+			if (bands.empty() || previous != y - 1)
+				bands.push_back({y, y});
+			bands.back().second = y;
+			previous = y;
+		}
+	}
+	ASSERT_EQ(bands.size(), 2u) << "\"PAUSED\" and \"Click to resume\"";
+	// "PAUSED" at 28 points, about a third of the way down; the smaller line beneath.
+	EXPECT_GE(bands[0].first, height / 3);
+	EXPECT_LE(bands[0].first, height / 3 + 12);
+	EXPECT_GT(bands[0].second - bands[0].first, bands[1].second - bands[1].first);
+	EXPECT_GT(bands[1].first, bands[0].second);
+	for (int i = 0; i < 2; i++)
+		EXPECT_NEAR((inkLeft[i] + inkRight[i]) / 2.0, (width - 1) / 2.0, 3) << "line " << i;
+}
+
+TEST_F(FieldViewDrawTest, OneTileUpdateRepaintsOnlyThatTile)
+{
+	fGame.Start();
+	fGame.Lay({
+		"........",
+		"........",
+		"........",
+		"........",
+		"........",
+		"........",
+		"........",
+		".......*",
+	});
+	{
+		// Both tiles change, but only the second is invalidated.
+		BAutolock lock(fGame.Main());
+		Minefield& board = FieldViewTestAccess::Board(fGame.Field());
+		board.SetState(IntPoint(0, 0), BOX_FLAGGED);
+		board.SetState(IntPoint(1, 0), BOX_FLAGGED);
+		fGame.Field()->Invalidate(BRect(24, 0, 47, 23));
+	}
+	// Any message makes the window repaint what is invalid.
+	fGame.Post('nop ');
+	std::unique_ptr<BBitmap> grab(fGame.Grab());
+	EXPECT_TRUE(TileShows(grab.get(), 0, 0, gGameStyle->BoxSprite()));
+	EXPECT_TRUE(TileShows(grab.get(), 1, 0, gGameStyle->FlagSprite()));
+	EXPECT_TRUE(TileShows(grab.get(), 2, 0, gGameStyle->BoxSprite()));
+	EXPECT_TRUE(TileShows(grab.get(), 1, 1, gGameStyle->BoxSprite()));
+}

@@ -1,0 +1,323 @@
+#ifndef GAME_HARNESS_H
+#define GAME_HARNESS_H
+
+// Runs the real game (App and MainWindow) on the headless display for a test: the
+// application loop on its own thread, a manual timer clock, a fresh settings folder, and
+// helpers that press tiles as a player would and read back what the game shows.
+
+#include <AppPrivate.h>
+#include <Application.h>
+#include <Autolock.h>
+#include <Bitmap.h>
+#include <HeadlessDisplay.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <Window.h>
+#include <SoundRecorder.h>
+#include <TimerClock.h>
+
+#include "App.h"
+#include "BitmapButton.h"
+#include "CounterView.h"
+#include "FieldView.h"
+#include "FieldViewTestAccess.h"
+#include "GameStyle.h"
+#include "GameTestAccess.h"
+#include "Globals.h"
+#include "MainWindow.h"
+#include "TestEnvironment.h"
+#include "TimerView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+class GameHarness {
+public:
+	// Puts every shared setting back to its start value, so tests do not leak into each other.
+	static void ResetGlobals()
+	{
+		gCheatMode = false;
+		gPlaySounds = true;
+		gDifficulty = DIFFICULTY_BEGINNER;
+		gGameState = GAME_NOT_STARTED;
+		gCustomWidth = 8;
+		gCustomHeight = 8;
+		gCustomMines = 10;
+		for (int i = 0; i < 3; i++)
+			gBestTimes[i].Reset();
+	}
+
+	// A settings folder of its own for this test; returns it.
+	std::string FreshSettingsFolder()
+	{
+		fConfigDir = TestEnvironment::MakeTempDir("config");
+		setenv("XDG_CONFIG_HOME", fConfigDir.c_str(), 1);
+		return fConfigDir;
+	}
+
+	std::string SettingsFile() const { return fConfigDir + "/Talvane"; }
+
+	// Starts the game as main() does (without the final save). The settings folder must
+	// have been chosen already if the test cares about it.
+	void Start()
+	{
+		if (fConfigDir.empty())
+			FreshSettingsFolder();
+		BPrivate::SetTimerClock(&fClock);
+		std::promise<void> ready;
+		fThread = std::thread([this, &ready]() {
+			fApp = new App();
+			ready.set_value();
+			fApp->Run();
+			delete fApp;
+			fApp = NULL;
+		});
+		ready.get_future().wait();
+		ASSERT_TRUE(Idle());
+	}
+
+	// An application with the theme but without the main window, for widget tests.
+	void StartBare()
+	{
+		if (fConfigDir.empty())
+			FreshSettingsFolder();
+		BPrivate::SetTimerClock(&fClock);
+		std::promise<void> ready;
+		fThread = std::thread([this, &ready]() {
+			fApp = new BApplication("application/x-vnd.zq-Talvane");
+			gGameStyle = new GameStyle(NULL);
+			ready.set_value();
+			fApp->Run();
+			delete fApp;
+			fApp = NULL;
+		});
+		ready.get_future().wait();
+	}
+
+	void Stop()
+	{
+		if (!fThread.joinable())
+			return;
+		be_app->PostMessage(B_QUIT_REQUESTED);
+		fThread.join();
+		delete gGameStyle;
+		gGameStyle = NULL;
+		BPrivate::SetTimerClock(NULL);
+	}
+
+	~GameHarness()
+	{
+		Stop();
+	}
+
+	bool Idle() { return BPrivate::Headless()->WaitUntilIdle(); }
+
+	BPrivate::HeadlessDisplay* Display() { return BPrivate::Headless(); }
+	BPrivate::ManualTimerClock& Clock() { return fClock; }
+
+	// Moves the timer's clock on by whole seconds and lets the ticks arrive.
+	void Seconds(int count)
+	{
+		for (int i = 0; i < count; i++)
+			fClock.Advance(1000000);
+		Idle();
+	}
+
+	MainWindow* Main()
+	{
+		for (int32 i = 0; i < be_app->CountWindows(); i++) {
+			MainWindow* window = dynamic_cast<MainWindow*>(be_app->WindowAt(i));
+			if (window != NULL)
+				return window;
+		}
+		return NULL;
+	}
+
+	FieldView* Field() { return GameTestAccess::Field(Main()); }
+
+	// Lays a known board into the current game (see FieldViewTestAccess::Lay).
+	void Lay(const std::vector<std::string>& rows)
+	{
+		{
+			BAutolock lock(Main());
+			FieldViewTestAccess::Lay(Field(), rows);
+		}
+		Idle();
+	}
+
+	std::vector<std::string> Picture()
+	{
+		BAutolock lock(Main());
+		return FieldViewTestAccess::Picture(Field());
+	}
+
+	// The screen point at the centre of a tile (or of any point in field coordinates).
+	BPoint FieldPoint(BPoint fieldPoint)
+	{
+		BAutolock lock(Main());
+		return Field()->ConvertToScreen(fieldPoint);
+	}
+
+	BPoint Tile(int32 x, int32 y)
+	{
+		BRect rect;
+		{
+			BAutolock lock(Main());
+			rect = gGameStyle->TileRect(x, y);
+		}
+		return FieldPoint(BPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+	}
+
+	// A click as a player makes it: press, release, with keys held throughout.
+	void Click(int32 x, int32 y, uint32 buttons = B_PRIMARY_MOUSE_BUTTON, uint32 keys = 0)
+	{
+		BPoint point = Tile(x, y);
+		Display()->SetHeldModifiers(keys);
+		Display()->MouseDown(point, buttons, keys);
+		Idle();
+		Display()->MouseUp(point);
+		Idle();
+		Display()->SetHeldModifiers(0);
+	}
+
+	void Post(uint32 what)
+	{
+		Main()->PostMessage(what);
+		Idle();
+	}
+
+	void Post(BMessage* message)
+	{
+		Main()->PostMessage(message);
+		Idle();
+	}
+
+	uint16 Count()
+	{
+		BAutolock lock(Main());
+		return GameTestAccess::Counter(Main())->GetCount();
+	}
+
+	uint16 Time()
+	{
+		BAutolock lock(Main());
+		return GameTestAccess::Timer(Main())->GetTime();
+	}
+
+	TimerState Timer()
+	{
+		BAutolock lock(Main());
+		return GameTestAccess::Timer(Main())->GetState();
+	}
+
+	uint8 Face()
+	{
+		BAutolock lock(Main());
+		return GameTestAccess::FaceValue(Main());
+	}
+
+	BBitmap* FaceUpBitmap()
+	{
+		BAutolock lock(Main());
+		return GameTestAccess::Face(Main())->UpBitmap();
+	}
+
+	uint16 Flags()
+	{
+		BAutolock lock(Main());
+		return Field()->FlagCount();
+	}
+
+	bool Marked(uint32 command)
+	{
+		BAutolock lock(Main());
+		BMenuItem* item = GameTestAccess::MenuBar(Main())->FindItem(command);
+		return item != NULL && item->IsMarked();
+	}
+
+	bool Marked(const char* label)
+	{
+		BAutolock lock(Main());
+		BMenuItem* item = GameTestAccess::MenuBar(Main())->FindItem(label);
+		return item != NULL && item->IsMarked();
+	}
+
+	// Windows other than the main window that the application has open.
+	std::vector<BWindow*> OtherWindows()
+	{
+		std::vector<BWindow*> windows;
+		for (int32 i = 0; i < be_app->CountWindows(); i++) {
+			BWindow* window = be_app->WindowAt(i);
+			if (window != NULL && dynamic_cast<MainWindow*>(window) == NULL)
+				windows.push_back(window);
+		}
+		return windows;
+	}
+
+	// Waits (without a timer clock: the window shows up on its own) for a window other than
+	// the main one to be shown, up to about two seconds.
+	BWindow* WaitForOtherWindow()
+	{
+		for (int i = 0; i < 400; i++) {
+			std::vector<BWindow*> others = OtherWindows();
+			for (BWindow* window : others) {
+				BPrivate::HeadlessSurfaceInfo info;
+				if (Display()->GetSurfaceInfo(window, &info) && info.visible)
+					return window;
+			}
+			snooze(5000);
+		}
+		return NULL;
+	}
+
+	// The presented pixels of the main window, owned by the caller.
+	BBitmap* Grab()
+	{
+		Idle();
+		return Display()->GrabWindow(Main());
+	}
+
+private:
+	BPrivate::ManualTimerClock fClock;
+	std::thread fThread;
+	BApplication* fApp = NULL;
+	std::string fConfigDir;
+};
+
+// Pixel helpers on B_RGBA32 bitmaps (bytes B, G, R, A).
+namespace GamePixels {
+
+inline rgb_color
+At(const BBitmap* bitmap, int32 x, int32 y)
+{
+	const uint8* p = static_cast<const uint8*>(bitmap->Bits()) + y * bitmap->BytesPerRow()
+		+ x * 4;
+	return make_color(p[2], p[1], p[0], p[3]);
+}
+
+// True when the window pixels from (left, top) show the sprite at its natural size.
+inline bool
+Shows(const BBitmap* window, int32 left, int32 top, const BBitmap* sprite,
+	int32 columns = -1)
+{
+	BRect bounds = sprite->Bounds();
+	int32 width = columns > 0 ? columns : bounds.IntegerWidth() + 1;
+	for (int32 y = 0; y <= bounds.IntegerHeight(); y++) {
+		for (int32 x = 0; x < width; x++) {
+			rgb_color a = At(window, left + x, top + y);
+			rgb_color b = At(sprite, x, y);
+			if (a.red != b.red || a.green != b.green || a.blue != b.blue)
+				return false;
+		}
+	}
+	return true;
+}
+
+}	// namespace GamePixels
+
+#endif	// GAME_HARNESS_H
