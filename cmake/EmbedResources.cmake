@@ -158,16 +158,17 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 # ---- Build side
-set(TALVANE_RESOURCE_DIR "${CMAKE_SOURCE_DIR}/resources")
+get_filename_component(_talvane_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+set(TALVANE_RESOURCE_DIR "${_talvane_root}/resources")
 set(TALVANE_RESOURCE_MANIFEST "${TALVANE_RESOURCE_DIR}/resources.list")
 set(_talvane_resource_source "${CMAKE_BINARY_DIR}/generated/EmbeddedResourceData.cpp")
 
 # Check the manifest now (a missing file fails the configure) and learn what to depend on.
 _talvane_parse_manifest("${TALVANE_RESOURCE_MANIFEST}" "${TALVANE_RESOURCE_DIR}")
-set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   "${CMAKE_CURRENT_LIST_FILE}")
 if(EXISTS "${TALVANE_RESOURCE_MANIFEST}")
-  set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     "${TALVANE_RESOURCE_MANIFEST}")
 endif()
 set(_talvane_resource_depends "${CMAKE_CURRENT_LIST_FILE}")
@@ -199,7 +200,7 @@ add_custom_command(
 
 add_library(talvane_resources OBJECT "${_talvane_resource_source}")
 target_include_directories(talvane_resources PRIVATE
-  "${CMAKE_SOURCE_DIR}/platform/include" "${CMAKE_SOURCE_DIR}/platform/private")
+  "${_talvane_root}/platform/include" "${_talvane_root}/platform/private")
 
 # Links the embedded resources into a program. The platform finds them through weak
 # symbols, so a program that never calls this still links and simply has no resources.
