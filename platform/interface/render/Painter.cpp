@@ -454,26 +454,27 @@ Painter::StrokeLine(BPoint from, BPoint to, const pattern& p)
 		const int32 kReach = 1 << 15;
 		if (std::abs(x0) > kReach || std::abs(x1) > kReach || std::abs(y0) > kReach
 			|| std::abs(y1) > kReach) {
-			float fx0 = x0, fy0 = y0;
-			float dx = static_cast<float>(x1) - fx0, dy = static_cast<float>(y1) - fy0;
-			float t0 = 0, t1 = 1;
-			auto clip = [&](float q, float r) {
+			// Clip to the target with a margin, so rounding the new ends loses no pixel.
+			double fx0 = x0, fy0 = y0;
+			double dx = static_cast<double>(x1) - fx0, dy = static_cast<double>(y1) - fy0;
+			double t0 = 0, t1 = 1;
+			auto clip = [&](double q, double r) {
 				if (q == 0)
 					return r >= 0;
-				float t = r / q;
+				double t = r / q;
 				if (q < 0)
 					t0 = std::max(t0, t);
 				else
 					t1 = std::min(t1, t);
 				return t0 <= t1;
 			};
-			if (!clip(-dx, fx0 + 1) || !clip(dx, fWidth - fx0) || !clip(-dy, fy0 + 1)
-				|| !clip(dy, fHeight - fy0))
+			if (!clip(-dx, fx0 + 2) || !clip(dx, fWidth + 1 - fx0) || !clip(-dy, fy0 + 2)
+				|| !clip(dy, fHeight + 1 - fy0))
 				return;
-			x0 = Round(fx0 + t0 * dx);
-			y0 = Round(fy0 + t0 * dy);
-			x1 = Round(fx0 + t1 * dx);
-			y1 = Round(fy0 + t1 * dy);
+			x0 = static_cast<int32>(std::lround(fx0 + t0 * dx));
+			y0 = static_cast<int32>(std::lround(fy0 + t0 * dy));
+			x1 = static_cast<int32>(std::lround(fx0 + t1 * dx));
+			y1 = static_cast<int32>(std::lround(fy0 + t1 * dy));
 		}
 		_StrokeLine1(x0, y0, x1, y1, p);
 		return;
