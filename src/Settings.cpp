@@ -121,20 +121,26 @@ ApplyGameSettings(const BMessage& settings)
 
 
 status_t
+LoadGameSettingsFrom(BDataIO* stream)
+{
+	BMessage settings;
+	status_t status = settings.Unflatten(stream);
+	if (status != B_OK)
+		return status;
+
+	ApplyGameSettings(settings);
+	return B_OK;
+}
+
+
+status_t
 LoadGameSettings(const char* path)
 {
 	BFile file(path, B_READ_ONLY);
 	status_t status = file.InitCheck();
 	if (status != B_OK)
 		return status;
-
-	BMessage settings;
-	status = settings.Unflatten(&file);
-	if (status != B_OK)
-		return status;
-
-	ApplyGameSettings(settings);
-	return B_OK;
+	return LoadGameSettingsFrom(&file);
 }
 
 

@@ -3,6 +3,7 @@
 
 #include <SupportDefs.h>
 
+class BDataIO;
 class BMessage;
 class BPath;
 
@@ -19,6 +20,10 @@ void MakeGameSettings(BMessage* settings);
 // Takes every field present with its type; values only a hand-edited file can hold are
 // brought into range.
 void ApplyGameSettings(const BMessage& settings);
+
+// Reads one flattened settings message from a stream and applies it; damaged data
+// changes nothing.
+status_t LoadGameSettingsFrom(BDataIO* stream);
 
 // Loads from a file; a missing, unreadable or damaged file changes nothing.
 status_t LoadGameSettings(const char* path);
