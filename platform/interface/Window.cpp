@@ -1531,6 +1531,14 @@ BPrivate::WindowAccess::PressDefaultButton(BWindow* window, BMessage*)
 }
 
 
+void
+BPrivate::WindowAccess::SetDefaultButtonView(BWindow* window, BView* view)
+{
+	if (window != NULL)
+		window->fDefaultButton = view;
+}
+
+
 BWindow*
 BPrivate::WindowAccess::BlockingModalWindow()
 {

@@ -30,6 +30,9 @@ public:
 	// (a text field calls this after it took Enter itself). False without a default button.
 	static	bool			PressDefaultButton(BWindow* window, BMessage* keyMessage);
 
+	// Makes any view the default button (tests; real buttons use SetDefaultButton()).
+	static	void			SetDefaultButtonView(BWindow* window, BView* view);
+
 	// The modal-app window now blocking input to the application's other windows, or null.
 	static	BWindow*		BlockingModalWindow();
 };
