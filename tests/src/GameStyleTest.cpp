@@ -1,0 +1,680 @@
+// The theme object: built-in sprites, tile geometry, theme folders, the theme list and
+// what happens with folders and files that are not what they should be.
+#include "GameStyle.h"
+
+#include "TestEnvironment.h"
+
+#include <AppPrivate.h>
+#include <Application.h>
+#include <Bitmap.h>
+#include <EmbeddedResources.h>
+#include <TranslationUtils.h>
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------- a small PNG writer
+
+uint32
+Crc32(const std::string& bytes)
+{
+	uint32 crc = 0xffffffffu;
+	for (unsigned char c : bytes) {
+		crc ^= c;
+		for (int k = 0; k < 8; k++)
+			crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+	}
+	return crc ^ 0xffffffffu;
+}
+
+
+void
+PutBig32(std::string& out, uint32 value)
+{
+	out += (char)(value >> 24);
+	out += (char)(value >> 16);
+	out += (char)(value >> 8);
+	out += (char)value;
+}
+
+
+void
+PutChunk(std::string& out, const char* type, const std::string& data)
+{
+	PutBig32(out, (uint32)data.size());
+	std::string body = std::string(type, 4) + data;
+	out += body;
+	PutBig32(out, Crc32(body));
+}
+
+
+// An opaque RGB PNG of one colour, its pixel data in stored (uncompressed) deflate blocks.
+std::string
+MakePng(uint32 width, uint32 height, uint8 red, uint8 green, uint8 blue)
+{
+	std::string raw;
+	for (uint32 y = 0; y < height; y++) {
+		raw += '\0';
+		for (uint32 x = 0; x < width; x++) {
+			raw += (char)red;
+			raw += (char)green;
+			raw += (char)blue;
+		}
+	}
+	std::string zlib = "\x78\x01";
+	size_t offset = 0;
+	do {
+		size_t length = std::min<size_t>(65535, raw.size() - offset);
+		bool last = offset + length == raw.size();
+		zlib += (char)(last ? 1 : 0);
+		zlib += (char)(length & 0xff);
+		zlib += (char)(length >> 8);
+		zlib += (char)(~length & 0xff);
+		zlib += (char)((~length >> 8) & 0xff);
+		zlib.append(raw, offset, length);
+		offset += length;
+	} while (offset < raw.size());
+	uint32 a = 1, b = 0;
+	for (unsigned char c : raw) {
+		a = (a + c) % 65521;
+		b = (b + a) % 65521;
+	}
+	PutBig32(zlib, (b << 16) | a);
+
+	std::string header;
+	PutBig32(header, width);
+	PutBig32(header, height);
+	header += "\x08\x02\x00\x00\x00";
+	header.resize(13, '\0');
+
+	std::string png = "\x89PNG\r\n\x1a\n";
+	PutChunk(png, "IHDR", header);
+	PutChunk(png, "IDAT", zlib);
+	PutChunk(png, "IEND", "");
+	return png;
+}
+
+
+// ---------------------------------------------------------------- helpers
+
+const char* const kAllSprites[] = {
+	"smileybase.png", "smileybasedown.png", "smiley-win.png", "smiley-windown.png",
+	"smiley-lose.png", "smiley-losedown.png", "smiley-worry.png",
+	"unmarked.png", "down.png", "tilebase.png", "hit.png", "mine.png", "notmine.png",
+	"flag.png", "question.png",
+	"mine1.png", "mine2.png", "mine3.png", "mine4.png", "mine5.png", "mine6.png",
+	"mine7.png", "mine8.png",
+	"led0.png", "led1.png", "led2.png", "led3.png", "led4.png", "led5.png", "led6.png",
+	"led7.png", "led8.png", "led9.png"
+};
+
+
+// The current sprite for a theme file name.
+BBitmap*
+SpriteFor(GameStyle& style, const std::string& name)
+{
+	struct Slot {
+		const char* name;
+		BBitmap* (GameStyle::*accessor)() const;
+	};
+	static const Slot kSlots[] = {
+		{"smileybase.png", &GameStyle::SmileyUp},
+		{"smileybasedown.png", &GameStyle::SmileyDown},
+		{"smiley-win.png", &GameStyle::WinUp},
+		{"smiley-windown.png", &GameStyle::WinDown},
+		{"smiley-lose.png", &GameStyle::LoseUp},
+		{"smiley-losedown.png", &GameStyle::LoseDown},
+		{"smiley-worry.png", &GameStyle::Worry},
+		{"unmarked.png", &GameStyle::BoxSprite},
+		{"down.png", &GameStyle::BoxDownSprite},
+		{"tilebase.png", &GameStyle::BaseSprite},
+		{"hit.png", &GameStyle::HitSprite},
+		{"mine.png", &GameStyle::MineSprite},
+		{"notmine.png", &GameStyle::NotMineSprite},
+		{"flag.png", &GameStyle::FlagSprite},
+		{"question.png", &GameStyle::QuestionSprite},
+	};
+	for (const Slot& slot : kSlots) {
+		if (name == slot.name)
+			return (style.*slot.accessor)();
+	}
+	int number = 0;
+	if (sscanf(name.c_str(), "mine%d.png", &number) == 1)
+		return style.NumberSprite((uint8)number);
+	if (sscanf(name.c_str(), "led%d.png", &number) == 1)
+		return style.LEDSprite((uint8)number);
+	ADD_FAILURE() << "no sprite slot for " << name;
+	return NULL;
+}
+
+
+bool
+SameImage(const BBitmap* a, const BBitmap* b)
+{
+	if (a == NULL || b == NULL)
+		return false;
+	if (a->Bounds() != b->Bounds() || a->BitsLength() != b->BitsLength())
+		return false;
+	return memcmp(a->Bits(), b->Bits(), (size_t)a->BitsLength()) == 0;
+}
+
+
+// Whether the sprite is the built-in image of that name.
+::testing::AssertionResult
+IsBuiltIn(GameStyle& style, const char* name)
+{
+	BBitmap* builtIn = BTranslationUtils::GetBitmap('PNG ', name);
+	bool same = SameImage(SpriteFor(style, name), builtIn);
+	delete builtIn;
+	if (same)
+		return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure() << name << " is not the built-in image";
+}
+
+
+// The colour of a sprite's top-left pixel, as 0xRRGGBB.
+uint32
+TopLeftColor(const BBitmap* bitmap)
+{
+	const uint8* bits = (const uint8*)bitmap->Bits();
+	return ((uint32)bits[2] << 16) | ((uint32)bits[1] << 8) | bits[0];
+}
+
+
+BApplication*
+Application()
+{
+	static BApplication* sApplication = NULL;
+	if (sApplication == NULL)
+		sApplication = new BApplication("application/x-vnd.zq-Talvane");
+	return sApplication;
+}
+
+
+// Each test gets its own fake executable, with (or without) a themes folder beside it.
+class GameStyleTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		Application();
+		fRoot = TestEnvironment::MakeTempDir("style");
+		fThemes = fRoot + "/themes";
+		BPrivate::SetExecutablePathForTesting((fRoot + "/Talvane").c_str());
+	}
+
+	void TearDown() override
+	{
+		BPrivate::SetExecutablePathForTesting(NULL);
+	}
+
+	std::string Theme(const std::string& name)
+	{
+		mkdir(fThemes.c_str(), 0755);
+		std::string path = fThemes + "/" + name;
+		mkdir(path.c_str(), 0755);
+		return path;
+	}
+
+	void Put(const std::string& theme, const char* file, const std::string& bytes)
+	{
+		ASSERT_TRUE(TestEnvironment::WriteFile(Theme(theme) + "/" + file, bytes));
+	}
+
+	// The folders of the themes folder in the order the system lists them.
+	std::vector<std::string> ListedFolders()
+	{
+		std::vector<std::string> names;
+		DIR* dir = opendir(fThemes.c_str());
+		if (dir == NULL)
+			return names;
+		while (dirent* entry = readdir(dir)) {
+			std::string name = entry->d_name;
+			struct stat info;
+			if (name == "." || name == ".."
+				|| lstat((fThemes + "/" + name).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+				continue;
+			names.push_back(name);
+		}
+		closedir(dir);
+		return names;
+	}
+
+	static std::vector<std::string> Styles(const GameStyle& style)
+	{
+		std::vector<std::string> names;
+		for (int32 i = 0; i < style.CountStyles(); i++)
+			names.push_back(style.StyleAt(i));
+		return names;
+	}
+
+	std::string fRoot;
+	std::string fThemes;
+};
+
+
+// ---------------------------------------------------------------- built-in set
+
+TEST_F(GameStyleTest, NoThemesFolderGivesEmptyListAndBuiltInSet)
+{
+	GameStyle style(NULL);
+
+	EXPECT_EQ(0, style.CountStyles());
+	EXPECT_STREQ("Default", style.StyleName());
+	for (const char* name : kAllSprites)
+		EXPECT_TRUE(IsBuiltIn(style, name));
+}
+
+
+TEST_F(GameStyleTest, BuiltInTileGeometry)
+{
+	GameStyle style(NULL);
+
+	EXPECT_EQ(BRect(0, 0, 23, 23), style.TileSize());
+	EXPECT_EQ(style.TileSize(), style.TileRect(0, 0));
+	EXPECT_EQ(BRect(72, 48, 95, 71), style.TileRect(3, 2));
+	EXPECT_EQ(BRect(24, 0, 47, 23), style.TileRect(1, 0));
+	EXPECT_EQ(BRect(0, 24 * 15, 23, 24 * 15 + 23), style.TileRect(0, 15));
+	// Far columns still land on whole pixels.
+	EXPECT_EQ(BRect(2400000, 720000, 2400023, 720023), style.TileRect(100000, 30000));
+	EXPECT_EQ(BRect(0, 0, 23, 23), style.SmileyUp()->Bounds());
+	EXPECT_EQ(BRect(0, 0, 12, 22), style.LEDSprite(0)->Bounds());
+}
+
+
+TEST_F(GameStyleTest, NumberSpritesAreTheNumberedImages)
+{
+	GameStyle style(NULL);
+
+	for (uint8 n = 1; n <= 8; n++) {
+		BBitmap* expected = BTranslationUtils::GetBitmap('PNG ',
+			("mine" + std::to_string(n) + ".png").c_str());
+		EXPECT_TRUE(SameImage(expected, style.NumberSprite(n))) << "mine" << (int)n;
+		EXPECT_EQ(style.NumberSprites()[n - 1], style.NumberSprite(n));
+		delete expected;
+	}
+	// Neighbouring numbers must not share an image.
+	EXPECT_FALSE(SameImage(style.NumberSprite(1), style.NumberSprite(2)));
+}
+
+
+using GameStyleDeathTest = GameStyleTest;
+
+TEST_F(GameStyleDeathTest, NumberSpriteOutsideOneToEightStops)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	GameStyle style(NULL);
+	for (int n : {0, 9, 255})
+		EXPECT_DEATH(style.NumberSprite((uint8)n), "Bad number sprite value") << n;
+}
+
+
+TEST_F(GameStyleTest, EveryEmbeddedImageDecodesWithItsSize)
+{
+	for (const char* name : kAllSprites) {
+		BBitmap* bitmap = BTranslationUtils::GetBitmap('PNG ', name);
+		ASSERT_NE(nullptr, bitmap) << name;
+		BRect expected = strncmp(name, "led", 3) == 0 ? BRect(0, 0, 12, 22) : BRect(0, 0, 23, 23);
+		EXPECT_EQ(expected, bitmap->Bounds()) << name;
+		delete bitmap;
+	}
+	BBitmap* about = BTranslationUtils::GetBitmap('JPEG', "AboutTalvane.jpg");
+	ASSERT_NE(nullptr, about);
+	EXPECT_EQ(BRect(0, 0, 399, 299), about->Bounds());
+	delete about;
+}
+
+
+// The stored files themselves: 8-bit palette PNGs (true colour for the closed tile),
+// without any transparency.
+TEST_F(GameStyleTest, EmbeddedImagesAreOpaquePalettePngs)
+{
+	for (const char* name : kAllSprites) {
+		size_t size = 0;
+		const uint8* data = (const uint8*)BPrivate::FindResource('PNG ', name, &size);
+		ASSERT_NE(nullptr, data) << name;
+		ASSERT_GT(size, 33u) << name;
+		ASSERT_EQ(0, memcmp(data, "\x89PNG\r\n\x1a\n", 8)) << name;
+		ASSERT_EQ(0, memcmp(data + 12, "IHDR", 4)) << name;
+		uint8 bitDepth = data[24];
+		uint8 colorType = data[25];
+		EXPECT_EQ(8, bitDepth) << name;
+		EXPECT_EQ(strcmp(name, "unmarked.png") == 0 ? 2 : 3, colorType) << name;
+
+		bool transparency = false;
+		for (size_t at = 8; at + 8 <= size;) {
+			uint32 length = ((uint32)data[at] << 24) | ((uint32)data[at + 1] << 16)
+				| ((uint32)data[at + 2] << 8) | data[at + 3];
+			if (memcmp(data + at + 4, "tRNS", 4) == 0)
+				transparency = true;
+			at += 12 + (size_t)length;
+		}
+		EXPECT_FALSE(transparency) << name;
+	}
+}
+
+
+// ---------------------------------------------------------------- theme folders
+
+TEST_F(GameStyleTest, ClosedTileSetsTheTileSizeWhateverTheOtherImages)
+{
+	Put("Wide", "unmarked.png", MakePng(32, 20, 200, 200, 200));
+	Put("Wide", "tilebase.png", MakePng(24, 24, 100, 100, 100));
+	Put("Wide", "down.png", MakePng(10, 40, 50, 50, 50));
+	GameStyle style("Wide");
+
+	EXPECT_STREQ("Wide", style.StyleName());
+	EXPECT_EQ(BRect(0, 0, 31, 19), style.TileSize());
+	EXPECT_EQ(BRect(64, 20, 95, 39), style.TileRect(2, 1));
+	EXPECT_EQ(BRect(0, 0, 9, 39), style.BoxDownSprite()->Bounds());
+}
+
+
+TEST_F(GameStyleTest, FolderWithOnlyAFlagFallsBackFileByFile)
+{
+	Put("Flags", "flag.png", MakePng(20, 10, 10, 200, 30));
+	GameStyle style("Flags");
+
+	ASSERT_NE(nullptr, style.FlagSprite());
+	EXPECT_EQ(BRect(0, 0, 19, 9), style.FlagSprite()->Bounds());
+	EXPECT_EQ(0x0ac81eu, TopLeftColor(style.FlagSprite()));
+	for (const char* name : kAllSprites) {
+		if (strcmp(name, "flag.png") != 0) {
+			EXPECT_TRUE(IsBuiltIn(style, name));
+		}
+	}
+}
+
+
+TEST_F(GameStyleTest, ThemeImagesReplaceEverySlot)
+{
+	// Every file of a complete theme is its own colour; each slot must show its own.
+	uint8 shade = 1;
+	for (const char* name : kAllSprites)
+		Put("Full", name, MakePng(5, 7, shade++, 0, 77));
+	GameStyle style("Full");
+
+	shade = 1;
+	for (const char* name : kAllSprites) {
+		BBitmap* sprite = SpriteFor(style, name);
+		ASSERT_NE(nullptr, sprite) << name;
+		EXPECT_EQ(((uint32)shade << 16) | 77u, TopLeftColor(sprite)) << name;
+		shade++;
+	}
+}
+
+
+// Whatever a theme file holds, if it is not a readable image the built-in one is used.
+TEST_F(GameStyleTest, UnreadableThemeFilesGiveTheBuiltInImage)
+{
+	std::string good = MakePng(20, 10, 1, 2, 3);
+	std::string hugeHeader = MakePng(1, 1, 0, 0, 0);
+	// Claim 60000 x 60000 pixels in the header, with the crc fixed to match.
+	std::string ihdr = hugeHeader.substr(12, 17);
+	ihdr.replace(4, 8, std::string("\x00\x00\xea\x60\x00\x00\xea\x60", 8));
+	std::string crc;
+	PutBig32(crc, Crc32(ihdr));
+	hugeHeader.replace(12, 17, ihdr);
+	hugeHeader.replace(29, 4, crc);
+
+	struct Case {
+		const char* what;
+		std::string bytes;
+	};
+	const Case kCases[] = {
+		{"text", "this is not a picture\n"},
+		{"empty", ""},
+		{"truncated", good.substr(0, good.size() / 2)},
+		{"header only", good.substr(0, 8)},
+		{"enormous", hugeHeader},
+		{"jpeg marker then garbage", std::string("\xff\xd8\xff\xe0garbage", 11)},
+	};
+	for (const Case& item : kCases) {
+		std::string theme = std::string("Bad ") + item.what;
+		Put(theme, "flag.png", item.bytes);
+		Put(theme, "unmarked.png", item.bytes);
+		GameStyle style(theme.c_str());
+		EXPECT_STREQ(theme.c_str(), style.StyleName());
+		EXPECT_TRUE(IsBuiltIn(style, "flag.png")) << item.what;
+		EXPECT_EQ(BRect(0, 0, 23, 23), style.TileSize()) << item.what;
+	}
+}
+
+
+TEST_F(GameStyleTest, FilesThatAreNotPlainFilesGiveTheBuiltInImage)
+{
+	std::string theme = Theme("Odd");
+	// A FIFO named like an image must not block the load.
+	ASSERT_EQ(0, mkfifo((theme + "/flag.png").c_str(), 0644));
+	ASSERT_EQ(0, mkdir((theme + "/mine.png").c_str(), 0755));
+	ASSERT_EQ(0, symlink("nowhere.png", (theme + "/hit.png").c_str()));
+	// A link to a readable image is read through.
+	Put("Odd", "real.png", MakePng(9, 9, 40, 50, 60));
+	ASSERT_EQ(0, symlink("real.png", (theme + "/question.png").c_str()));
+
+	GameStyle style("Odd");
+
+	EXPECT_TRUE(IsBuiltIn(style, "flag.png"));
+	EXPECT_TRUE(IsBuiltIn(style, "mine.png"));
+	EXPECT_TRUE(IsBuiltIn(style, "hit.png"));
+	ASSERT_NE(nullptr, style.QuestionSprite());
+	EXPECT_EQ(BRect(0, 0, 8, 8), style.QuestionSprite()->Bounds());
+}
+
+
+TEST_F(GameStyleTest, VanishedThemeFolderLoadsBuiltInsUnderItsName)
+{
+	Put("Gone", "unmarked.png", MakePng(30, 30, 9, 9, 9));
+	GameStyle style(NULL);
+	ASSERT_EQ(0, unlink((fThemes + "/Gone/unmarked.png").c_str()));
+	ASSERT_EQ(0, rmdir((fThemes + "/Gone").c_str()));
+
+	EXPECT_TRUE(style.SetStyle("Gone"));
+	EXPECT_STREQ("Gone", style.StyleName());
+	EXPECT_TRUE(IsBuiltIn(style, "unmarked.png"));
+}
+
+
+// ---------------------------------------------------------------- the theme list
+
+TEST_F(GameStyleTest, ListHoldsFoldersOnlyInListingOrder)
+{
+	Theme("Retro");
+	Theme("Dark");
+	ASSERT_TRUE(TestEnvironment::WriteFile(fThemes + "/readme.txt", "themes\n"));
+	std::string elsewhere = TestEnvironment::MakeTempDir("linked");
+	ASSERT_EQ(0, symlink(elsewhere.c_str(), (fThemes + "/Linked").c_str()));
+	ASSERT_EQ(0, symlink("Retro", (fThemes + "/RetroAgain").c_str()));
+
+	GameStyle style(NULL);
+
+	std::vector<std::string> expected = ListedFolders();
+	ASSERT_EQ(2u, expected.size());
+	EXPECT_EQ(expected, Styles(style));
+	EXPECT_EQ(nullptr, style.StyleAt(-1));
+	EXPECT_EQ(nullptr, style.StyleAt(style.CountStyles()));
+	EXPECT_EQ(nullptr, style.StyleAt(1000));
+}
+
+
+TEST_F(GameStyleTest, FolderNamesAreNotFiltered)
+{
+	const char* const kNames[] = {".hidden", "with space", "Gr\xc3\xbcn \xc3\xa9t\xc3\xa9", "Empty"};
+	for (const char* name : kNames)
+		Theme(name);
+
+	GameStyle style(NULL);
+
+	EXPECT_EQ(ListedFolders(), Styles(style));
+	EXPECT_EQ(4, style.CountStyles());
+	for (const char* name : kNames) {
+		EXPECT_TRUE(style.SetStyle(name)) << name;
+		EXPECT_STREQ(name, style.StyleName());
+		// All of them are empty: every image is built in.
+		EXPECT_TRUE(IsBuiltIn(style, "unmarked.png")) << name;
+	}
+}
+
+
+TEST_F(GameStyleTest, ThemesPathThatIsNotAFolderGivesEmptyList)
+{
+	ASSERT_TRUE(TestEnvironment::WriteFile(fThemes, "not a folder"));
+	GameStyle style(NULL);
+
+	EXPECT_EQ(0, style.CountStyles());
+	EXPECT_STREQ("Default", style.StyleName());
+	EXPECT_FALSE(style.SetStyle("themes"));
+}
+
+
+TEST_F(GameStyleTest, NameMatchIsExactAndAFailedSwitchKeepsTheSprites)
+{
+	Put("Retro", "unmarked.png", MakePng(32, 32, 1, 1, 1));
+	GameStyle style(NULL);
+	ASSERT_TRUE(style.SetStyle("Retro"));
+	style.ReleaseRetiredFaces();
+	BBitmap* box = style.BoxSprite();
+	BBitmap* face = style.SmileyUp();
+	BBitmap* digit = style.LEDSprite(3);
+
+	for (const char* wrong : {"retro", "RETRO", "Retro ", "Retr", ""}) {
+		EXPECT_FALSE(style.SetStyle(wrong)) << wrong;
+		EXPECT_STREQ("Default", style.StyleName());
+		EXPECT_EQ(box, style.BoxSprite());
+		EXPECT_EQ(face, style.SmileyUp());
+		EXPECT_EQ(digit, style.LEDSprite(3));
+		EXPECT_EQ(BRect(0, 0, 31, 31), style.TileSize());
+	}
+	EXPECT_EQ(0, style.CountRetiredFaces());
+}
+
+
+TEST_F(GameStyleTest, NullNameLoadsTheBuiltInSet)
+{
+	Put("Retro", "unmarked.png", MakePng(32, 32, 1, 1, 1));
+	GameStyle style("Retro");
+	ASSERT_STREQ("Retro", style.StyleName());
+
+	EXPECT_TRUE(style.SetStyle(NULL));
+	EXPECT_STREQ("Default", style.StyleName());
+	for (const char* name : kAllSprites)
+		EXPECT_TRUE(IsBuiltIn(style, name));
+}
+
+
+TEST_F(GameStyleTest, ConstructionWithKnownAndUnknownNames)
+{
+	Put("Dark", "unmarked.png", MakePng(16, 16, 5, 5, 5));
+
+	GameStyle known("Dark");
+	EXPECT_STREQ("Dark", known.StyleName());
+	EXPECT_EQ(BRect(0, 0, 15, 15), known.TileSize());
+
+	GameStyle unknown("Light");
+	EXPECT_STREQ("Default", unknown.StyleName());
+	EXPECT_EQ(1, unknown.CountStyles());
+	for (const char* name : kAllSprites)
+		EXPECT_TRUE(IsBuiltIn(unknown, name));
+}
+
+
+TEST_F(GameStyleTest, TablesKeepTheirAddressAcrossThemeChanges)
+{
+	for (int d = 0; d <= 9; d++)
+		Put("Dark", ("led" + std::to_string(d) + ".png").c_str(), MakePng(18, 32, (uint8)d, 0, 0));
+	Put("Dark", "mine4.png", MakePng(8, 8, 4, 4, 4));
+	GameStyle style(NULL);
+	BBitmap** leds = style.LEDSprites();
+	BBitmap** numbers = style.NumberSprites();
+
+	ASSERT_TRUE(style.SetStyle("Dark"));
+
+	EXPECT_EQ(leds, style.LEDSprites());
+	EXPECT_EQ(numbers, style.NumberSprites());
+	for (int d = 0; d <= 9; d++) {
+		ASSERT_NE(nullptr, leds[d]);
+		EXPECT_EQ(BRect(0, 0, 17, 31), leds[d]->Bounds());
+		EXPECT_EQ((uint32)d << 16, TopLeftColor(leds[d]));
+	}
+	EXPECT_EQ(BRect(0, 0, 7, 7), numbers[3]->Bounds());
+}
+
+
+// ---------------------------------------------------------------- faces and threads
+
+TEST_F(GameStyleTest, SwitchRetiresTheOldFacesUntilReleased)
+{
+	Theme("Retro");
+	Put("Dark", "smileybase.png", MakePng(32, 32, 1, 2, 3));
+	GameStyle style(NULL);
+	EXPECT_EQ(0, style.CountRetiredFaces());
+
+	BBitmap* oldFace = style.SmileyUp();
+	ASSERT_TRUE(style.SetStyle("Retro"));
+	// The face button may still be drawing the old face: it must not be freed yet.
+	EXPECT_EQ(7, style.CountRetiredFaces());
+	EXPECT_NE(oldFace, style.SmileyUp());
+	ASSERT_TRUE(style.SetStyle("Dark"));
+	EXPECT_EQ(14, style.CountRetiredFaces());
+
+	style.ReleaseRetiredFaces();
+	EXPECT_EQ(0, style.CountRetiredFaces());
+	EXPECT_EQ(BRect(0, 0, 31, 31), style.SmileyUp()->Bounds());
+
+	const char* const kCycle[] = {"Retro", "Dark", NULL};
+	for (int i = 0; i < 1000; i++) {
+		ASSERT_TRUE(style.SetStyle(kCycle[i % 3]));
+		ASSERT_EQ(7, style.CountRetiredFaces());
+		style.ReleaseRetiredFaces();
+		ASSERT_EQ(0, style.CountRetiredFaces());
+	}
+}
+
+
+TEST_F(GameStyleTest, DialogMetricsStayConsistentWhileThemesSwitch)
+{
+	Put("Big", "unmarked.png", MakePng(32, 32, 1, 1, 1));
+	Put("Big", "smileybase.png", MakePng(32, 32, 2, 2, 2));
+	GameStyle style(NULL);
+
+	BRect tile, face;
+	style.GetDialogMetrics(&tile, &face);
+	EXPECT_EQ(BRect(0, 0, 23, 23), tile);
+	EXPECT_EQ(BRect(0, 0, 23, 23), face);
+
+	std::atomic<bool> done(false);
+	std::atomic<int> mismatches(0);
+	std::thread reader([&] {
+		while (!done.load()) {
+			BRect readTile, readFace;
+			style.GetDialogMetrics(&readTile, &readFace);
+			// Both come from the same theme: never one size from each.
+			if (readTile != readFace
+				|| (readTile != BRect(0, 0, 23, 23) && readTile != BRect(0, 0, 31, 31)))
+				mismatches++;
+		}
+	});
+	for (int i = 0; i < 200; i++) {
+		style.SetStyle(i % 2 == 0 ? "Big" : NULL);
+		if (style.Lock()) {
+			style.ReleaseRetiredFaces();
+			style.Unlock();
+		}
+	}
+	done = true;
+	reader.join();
+	EXPECT_EQ(0, mismatches.load());
+}
+
+}	// namespace
