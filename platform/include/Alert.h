@@ -58,7 +58,8 @@ public:
 private:
 	friend class BPrivate::AlertKeyFilter;
 
-			void			_Finish(int32 index);
+			void			_Finish(int32 index, bool quit);
+			int32			_EscapeIndex() const;
 
 			BButton*		fButtons[3];
 			char			fShortcuts[3];

@@ -16,6 +16,7 @@ enum menu_layout {
 };
 
 namespace BPrivate {
+class MenuLook;
 class MenuTracker;
 }
 
@@ -79,25 +80,22 @@ protected:
 private:
 	friend class BMenuItem;
 	friend class BMenuBar;
+	friend class BPrivate::MenuLook;
 	friend class BPrivate::MenuTracker;
 
 			void			_ItemMarked(BMenuItem* item);
 			void			_ItemChanged(BMenuItem* item);
 			void			_UpdateLabelFromMarked();
-			void			_Layout();
 			BMenuBar*		_RootBar() const;
 			void			_RegisterShortcuts(BMenuItem* item, bool add);
 
 			std::vector<BMenuItem*> fItems;
 			BMenuItem*		fSuperitem;
 			menu_layout		fLayout;
-			float			fContentWidth;
-			float			fContentHeight;
 			bool			fEnabled;
 			bool			fRadioMode;
 			bool			fLabelFromMarked;
 			bool			fResizeToFit;
-			bool			fLayoutValid;
 };
 
 #endif	// _MENU_H

@@ -8,6 +8,11 @@
 class BMenu;
 class BMessage;
 
+namespace BPrivate {
+class MenuLook;
+class MenuTracker;
+}
+
 // One entry of a menu: a label with an optional mark, shortcut and submenu. Choosing it
 // sends a copy of its message with "when", "source" and "index" to its target (the
 // window of its menu bar by default).
@@ -46,6 +51,8 @@ private:
 	friend class BMenu;
 	friend class BMenuBar;
 	friend class BSeparatorItem;
+	friend class BPrivate::MenuLook;
+	friend class BPrivate::MenuTracker;
 
 			void			_SetMenu(BMenu* menu);
 

@@ -51,8 +51,8 @@ BControl::DetachedFromWindow()
 void
 BControl::MakeFocus(bool focused)
 {
-	if (focused == IsFocus())
-		return;
+	// The window tells the old focus view after it moved the focus, so IsFocus() may
+	// already be false here: always redraw.
 	fFocusChanging = true;
 	BView::MakeFocus(focused);
 	fFocusChanging = false;

@@ -13,7 +13,8 @@ TextInput::TextInput(BRect frame, BTextControl* control)
 	BTextView(frame, "_input_", BRect(0, 0, frame.Width(), frame.Height()),
 		B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE | B_PULSE_NEEDED),
 	fControl(control),
-	fQuiet(false)
+	fQuiet(false),
+	fFocused(false)
 {
 	fSingleLine = true;
 	SetWordWrap(false);
@@ -52,12 +53,14 @@ TextInput::KeyDown(const char* bytes, int32 numBytes)
 void
 TextInput::MakeFocus(bool focused)
 {
-	if (focused == IsFocus()) {
-		BTextView::MakeFocus(focused);
-		return;
-	}
+	// The window calls MakeFocus(false) after moving the focus away, so the change is
+	// tracked here rather than read from IsFocus().
 	BTextView::MakeFocus(focused);
-	if (focused) {
+	bool has = focused && IsFocus();
+	if (has == fFocused)
+		return;
+	fFocused = has;
+	if (has) {
 		// Tabbing into a field selects its text, so typing replaces it.
 		SelectAll();
 	} else {

@@ -28,6 +28,7 @@ protected:
 private:
 			BTextControl*	fControl;
 			bool			fQuiet;
+			bool			fFocused;
 };
 
 }	// namespace BPrivate

@@ -1,0 +1,359 @@
+#include <Alert.h>
+
+#include <Button.h>
+#include <Invoker.h>
+#include <Message.h>
+#include <MessageFilter.h>
+#include <Screen.h>
+#include <TextView.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+#include "AlertIcon.h"
+#include "ControlLook.h"
+
+namespace BPrivate {
+
+struct AlertWait {
+	std::mutex				lock;
+	std::condition_variable	changed;
+	bool					done = false;
+	int32					result = -1;
+};
+
+
+// Escape and the buttons' shortcut keys.
+class AlertKeyFilter : public BMessageFilter {
+public:
+	AlertKeyFilter(BAlert* alert)
+		:
+		BMessageFilter(B_ANY_DELIVERY, B_ANY_SOURCE, B_KEY_DOWN),
+		fAlert(alert)
+	{
+	}
+
+	virtual filter_result Filter(BMessage* message, BHandler**)
+	{
+		const char* bytes = NULL;
+		if (message->FindString("bytes", &bytes) != B_OK || bytes == NULL
+			|| bytes[0] == '\0' || bytes[1] != '\0')
+			return B_DISPATCH_MESSAGE;
+		int32 mods = message->GetInt32("modifiers", 0);
+		if ((mods & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) != 0)
+			return B_DISPATCH_MESSAGE;
+		char key = bytes[0];
+		for (int32 i = 0; i < fAlert->fButtonCount; i++) {
+			char shortcut = fAlert->fShortcuts[i];
+			if (shortcut != 0 && std::tolower(static_cast<uint8>(shortcut))
+					== std::tolower(static_cast<uint8>(key))) {
+				fAlert->_Finish(i, true);
+				return B_SKIP_MESSAGE;
+			}
+		}
+		if (key == B_ESCAPE) {
+			fAlert->_Finish(fAlert->_EscapeIndex(), true);
+			return B_SKIP_MESSAGE;
+		}
+		return B_DISPATCH_MESSAGE;
+	}
+
+private:
+	BAlert* fAlert;
+};
+
+
+namespace {
+
+const uint32 kButtonMessage = '_ALB';
+const float kMargin = 12;
+const float kIconGap = 14;
+const float kButtonGap = 8;
+const float kMinTextWidth = 200;
+const float kMaxTextWidth = 320;
+
+
+// The alert's background: panel colour and the icon.
+class AlertView : public BView {
+public:
+	AlertView(BRect frame, alert_type type)
+		:
+		BView(frame, "_background_", B_FOLLOW_ALL, B_WILL_DRAW),
+		fType(type)
+	{
+		SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	}
+
+	virtual void Draw(BRect)
+	{
+		DrawAlertIcon(this, BPoint(kMargin, kMargin), fType, ViewColor());
+	}
+
+private:
+	alert_type fType;
+};
+
+}	// namespace
+
+}	// namespace BPrivate
+
+using namespace BPrivate;
+
+
+BAlert::BAlert(const char* title, const char* text, const char* button0, const char* button1,
+	const char* button2, button_width width, alert_type type)
+	:
+	BWindow(BRect(0, 0, 300, 100), title, B_MODAL_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL,
+		B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE | B_NOT_CLOSABLE
+			| B_ASYNCHRONOUS_CONTROLS),
+	fButtonCount(0),
+	fTextView(NULL),
+	fBackground(NULL),
+	fType(type),
+	fWait(NULL),
+	fInvoker(NULL),
+	fFinished(false)
+{
+	for (int32 i = 0; i < 3; i++) {
+		fButtons[i] = NULL;
+		fShortcuts[i] = 0;
+	}
+	const char* labels[3] = {button0, button1, button2};
+
+	fBackground = new AlertView(Bounds(), type);
+	AddChild(fBackground);
+
+	// Buttons first: they decide the smallest width.
+	float buttonHeight = 0;
+	float widest = 0;
+	float widths[3] = {0, 0, 0};
+	for (int32 i = 0; i < 3; i++) {
+		if (labels[i] == NULL)
+			break;
+		BMessage* message = new BMessage(kButtonMessage);
+		message->AddInt32("which", i);
+		BButton* button = new BButton(BRect(0, 0, 74, 24), labels[i], labels[i], message,
+			B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
+		float w;
+		float h;
+		button->GetPreferredSize(&w, &h);
+		if (width == B_WIDTH_FROM_LABEL) {
+			BFont font;
+			button->GetFont(&font);
+			w = std::ceil(font.StringWidth(labels[i])) + 27;
+		}
+		widths[i] = w;
+		widest = std::max(widest, w);
+		buttonHeight = h;
+		fButtons[i] = button;
+		fButtonCount++;
+	}
+	if (fButtonCount == 0) {
+		// An alert needs a way out.
+		BMessage* message = new BMessage(kButtonMessage);
+		message->AddInt32("which", 0);
+		fButtons[0] = new BButton(BRect(0, 0, 74, 24), "OK", "OK", message,
+			B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
+		fButtons[0]->GetPreferredSize(&widths[0], &buttonHeight);
+		widest = widths[0];
+		fButtonCount = 1;
+	}
+	float buttonsWidth = 0;
+	for (int32 i = 0; i < fButtonCount; i++) {
+		if (width == B_WIDTH_FROM_WIDEST)
+			widths[i] = widest;
+		buttonsWidth += widths[i] + 1;
+	}
+	buttonsWidth += kButtonGap * (fButtonCount - 1);
+
+	// The text, wrapped to a comfortable measure.
+	const BFont& font = *be_plain_font;
+	float natural = 0;
+	const char* paragraph = text != NULL ? text : "";
+	while (true) {
+		const char* end = strchr(paragraph, '\n');
+		int32 length = end != NULL ? static_cast<int32>(end - paragraph)
+			: static_cast<int32>(strlen(paragraph));
+		natural = std::max(natural, font.StringWidth(paragraph, length));
+		if (end == NULL)
+			break;
+		paragraph = end + 1;
+	}
+	bool hasIcon = type != B_EMPTY_ALERT;
+	float textLeft = hasIcon ? kMargin + kAlertIconSize + kIconGap : kMargin;
+	float textWidth = std::clamp(std::ceil(natural) + 2, kMinTextWidth, kMaxTextWidth);
+	float windowWidth = std::max(textLeft + textWidth + kMargin, buttonsWidth + 2 * kMargin);
+	textWidth = windowWidth - textLeft - kMargin;
+
+	fTextView = new BTextView(BRect(textLeft, kMargin, textLeft + textWidth, kMargin + 20),
+		"_text_", BRect(0, 0, textWidth, 20), B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW);
+	fTextView->SetText(text != NULL ? text : "");
+	fTextView->MakeEditable(false);
+	fTextView->MakeSelectable(false);
+	fTextView->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	fTextView->SetLowColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	rgb_color textColor = ui_color(B_PANEL_TEXT_COLOR);
+	fTextView->SetFontAndColor(be_plain_font, B_FONT_ALL, &textColor);
+	float textHeight = std::max(fTextView->TextHeight(0, fTextView->CountLines() - 1),
+		fTextView->LineHeight());
+	float textTop = kMargin;
+	if (hasIcon && textHeight < kAlertIconSize)
+		textTop = kMargin + std::floor((kAlertIconSize - textHeight) / 2);
+	fTextView->MoveTo(textLeft, textTop);
+	fTextView->ResizeTo(textWidth, textHeight - 1);
+	fTextView->SetTextRect(BRect(0, 0, textWidth, textHeight - 1));
+	fBackground->AddChild(fTextView);
+
+	float contentBottom = textTop + textHeight;
+	if (hasIcon)
+		contentBottom = std::max(contentBottom, kMargin + kAlertIconSize);
+	float buttonTop = contentBottom + 16;
+	float windowHeight = buttonTop + buttonHeight + kMargin;
+	ResizeTo(windowWidth, windowHeight);
+
+	// Right-aligned, the last button rightmost and default.
+	float x = windowWidth - kMargin;
+	for (int32 i = fButtonCount - 1; i >= 0; i--) {
+		BButton* button = fButtons[i];
+		button->ResizeTo(widths[i], buttonHeight);
+		x -= widths[i];
+		button->MoveTo(x, buttonTop);
+		x -= kButtonGap + 1;
+		fBackground->AddChild(button);
+	}
+	fButtons[fButtonCount - 1]->MakeDefault(true);
+
+	AddCommonFilter(new AlertKeyFilter(this));
+
+	BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
+	MoveTo(std::floor(screen.left + (screen.Width() - windowWidth) / 2),
+		std::floor(screen.top + (screen.Height() - windowHeight) / 2));
+}
+
+
+BAlert::~BAlert()
+{
+	delete fInvoker;
+}
+
+
+int32
+BAlert::Go()
+{
+	AlertWait wait;
+	fWait = &wait;
+	// From here on the alert runs in its own thread and deletes itself when answered;
+	// the calling thread (perhaps another window's) only waits, so it cannot deadlock.
+	Show();
+	std::unique_lock<std::mutex> lock(wait.lock);
+	wait.changed.wait(lock, [&wait] { return wait.done; });
+	return wait.result;
+}
+
+
+status_t
+BAlert::Go(BInvoker* invoker)
+{
+	fInvoker = invoker;
+	Show();
+	return B_OK;
+}
+
+
+void
+BAlert::SetShortcut(int32 index, char key)
+{
+	if (index >= 0 && index < 3)
+		fShortcuts[index] = key;
+}
+
+
+char
+BAlert::Shortcut(int32 index) const
+{
+	return index >= 0 && index < 3 ? fShortcuts[index] : 0;
+}
+
+
+BButton*
+BAlert::ButtonAt(int32 index) const
+{
+	return index >= 0 && index < fButtonCount ? fButtons[index] : NULL;
+}
+
+
+BTextView*
+BAlert::TextView() const
+{
+	return fTextView;
+}
+
+
+alert_type
+BAlert::Type() const
+{
+	return fType;
+}
+
+
+void
+BAlert::MessageReceived(BMessage* message)
+{
+	if (message->what == kButtonMessage) {
+		int32 which = 0;
+		if (message->FindInt32("which", &which) == B_OK)
+			_Finish(which, true);
+		return;
+	}
+	BWindow::MessageReceived(message);
+}
+
+
+bool
+BAlert::QuitRequested()
+{
+	// Closed some other way than by a button: answer as Escape would.
+	_Finish(_EscapeIndex(), false);
+	return true;
+}
+
+
+int32
+BAlert::_EscapeIndex() const
+{
+	for (int32 i = 0; i < fButtonCount; i++) {
+		if (fShortcuts[i] == B_ESCAPE)
+			return i;
+	}
+	// With several buttons the first one is the cancelling one by convention.
+	return 0;
+}
+
+
+void
+BAlert::_Finish(int32 index, bool quit)
+{
+	if (fFinished)
+		return;
+	fFinished = true;
+
+	if (fWait != NULL) {
+		AlertWait* wait = fWait;
+		fWait = NULL;
+		// Notified under the lock: the waiter cannot return (and free it) before we let go.
+		std::lock_guard<std::mutex> lock(wait->lock);
+		wait->result = index;
+		wait->done = true;
+		wait->changed.notify_all();
+	} else if (fInvoker != NULL) {
+		BMessage message(fInvoker->Message() != NULL ? *fInvoker->Message() : BMessage('ALRT'));
+		message.AddInt32("which", index);
+		fInvoker->Invoke(&message);
+	}
+	if (quit)
+		PostMessage(B_QUIT_REQUESTED);
+}
