@@ -1,0 +1,477 @@
+// The main window: layout, menus, marks and its handling of every command message.
+#include "GameHarness.h"
+#include "GameThemeFixture.h"
+#include "GameWidgetWindow.h"
+#include "Settings.h"
+
+#include <Message.h>
+
+#include <memory>
+
+using Rows = std::vector<std::string>;
+
+class MainWindowTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		GameHarness::ResetGlobals();
+		gPlaySounds = false;
+	}
+
+	void TearDown() override
+	{
+		fGame.Stop();
+		GameHarness::ResetGlobals();
+	}
+
+	BRect FrameOf(BView* (*which)(MainWindow*))
+	{
+		BAutolock lock(fGame.Main());
+		return which(fGame.Main())->Frame();
+	}
+
+	void SetLevel(int32 level)
+	{
+		BMessage message(M_SET_DIFFICULTY);
+		message.AddInt32("level", level);
+		fGame.Post(&message);
+	}
+
+	BRect Bounds()
+	{
+		BAutolock lock(fGame.Main());
+		return fGame.Main()->Bounds();
+	}
+
+	uint16 FieldWidth()
+	{
+		BAutolock lock(fGame.Main());
+		return FieldViewTestAccess::Board(fGame.Field()).Width();
+	}
+
+	uint16 FieldHeight()
+	{
+		BAutolock lock(fGame.Main());
+		return FieldViewTestAccess::Board(fGame.Field()).Height();
+	}
+
+	uint16 Mines()
+	{
+		BAutolock lock(fGame.Main());
+		return fGame.Field()->MineCount();
+	}
+
+	// Plays a beginner win on a known board in the given number of seconds.
+	void WinIn(int seconds)
+	{
+		fGame.Lay({
+			"*.......",
+			"........",
+			"........",
+			"........",
+			"........",
+			"........",
+			"........",
+			".......*",
+		});
+		fGame.Click(0, 0, B_SECONDARY_MOUSE_BUTTON);
+		fGame.Seconds(seconds);
+		fGame.Click(7, 7, B_SECONDARY_MOUSE_BUTTON);
+		ASSERT_EQ(fGame.Face(), FACE_WIN);
+	}
+
+	GameHarness fGame;
+};
+
+static BView* Counter(MainWindow* w) { return GameTestAccess::Counter(w); }
+static BView* Face(MainWindow* w) { return GameTestAccess::Face(w); }
+static BView* Timer(MainWindow* w) { return GameTestAccess::Timer(w); }
+static BView* Field(MainWindow* w) { return GameTestAccess::Field(w); }
+static BView* Bar(MainWindow* w) { return GameTestAccess::MenuBar(w); }
+
+
+TEST_F(MainWindowTest, BeginnerLayoutLinesUpAroundTheField)
+{
+	fGame.Start();
+	float m = FrameOf(Bar).bottom;
+	EXPECT_EQ(FrameOf(Counter), BRect(10, m + 5, 46, m + 27));
+	EXPECT_EQ(FrameOf(Face), BRect(94, m + 5, 117, m + 28));
+	EXPECT_EQ(FrameOf(Field), BRect(10, m + 38, 201, m + 229));
+	EXPECT_EQ(FrameOf(Timer), BRect(165, m + 5, 201, m + 27));
+	EXPECT_EQ(Bounds(), BRect(0, 0, 211, m + 239));
+	BAutolock lock(fGame.Main());
+	EXPECT_EQ(fGame.Main()->Frame().LeftTop(), BPoint(100, 100));
+	EXPECT_STREQ(fGame.Main()->Title(), "Talvane");
+}
+
+TEST_F(MainWindowTest, MenusCarryTheirMessagesShortcutsAndMarks)
+{
+	fGame.Start();
+	BAutolock lock(fGame.Main());
+	BMenuBar* bar = GameTestAccess::MenuBar(fGame.Main());
+	ASSERT_EQ(bar->CountItems(), 2);
+	EXPECT_STREQ(bar->ItemAt(0)->Label(), "Game");
+	EXPECT_STREQ(bar->ItemAt(1)->Label(), "Settings");
+
+	BMenu* game = bar->ItemAt(0)->Submenu();
+	ASSERT_NE(game, nullptr);
+	const struct {
+		const char*	label;
+		uint32		command;
+		char		shortcut;
+	} kGame[] = {{"New", M_NEW_GAME, 'N'}, {NULL, 0, 0}, {"Pause Game", M_PAUSE_GAME, 'P'},
+		{NULL, 0, 0}, {"High Scores…", M_SHOW_SCORES, 0}, {NULL, 0, 0},
+		{"About Talvane…", B_ABOUT_REQUESTED, 0}};
+	ASSERT_EQ(game->CountItems(), 7);
+	for (int32 i = 0; i < 7; i++) {
+		BMenuItem* item = game->ItemAt(i);
+		if (kGame[i].label == NULL) {
+			EXPECT_NE(dynamic_cast<BSeparatorItem*>(item), nullptr) << i;
+			continue;
+		}
+		EXPECT_STREQ(item->Label(), kGame[i].label);
+		EXPECT_EQ(item->Command(), kGame[i].command) << kGame[i].label;
+		uint32 modifiers = 0;
+		EXPECT_EQ(item->Shortcut(&modifiers), kGame[i].shortcut) << kGame[i].label;
+		if (kGame[i].shortcut != 0) {
+			EXPECT_EQ(modifiers & B_COMMAND_KEY, B_COMMAND_KEY);
+		}
+		EXPECT_FALSE(item->IsMarked());
+	}
+
+	BMenuItem* beginner = bar->FindItem("Beginner");
+	ASSERT_NE(beginner, nullptr);
+	BMenu* difficulty = beginner->Menu();
+	ASSERT_EQ(difficulty->CountItems(), 4);
+	const char* kLevels[] = {"Beginner", "Intermediate", "Expert", "Custom…"};
+	for (int32 i = 0; i < 4; i++) {
+		BMenuItem* item = difficulty->ItemAt(i);
+		EXPECT_STREQ(item->Label(), kLevels[i]);
+		EXPECT_EQ(item->IsMarked(), i == 0) << kLevels[i];
+		int32 level = -1;
+		if (i < 3) {
+			EXPECT_EQ(item->Command(), static_cast<uint32>(M_SET_DIFFICULTY));
+			EXPECT_EQ(item->Message()->FindInt32("level", &level), B_OK);
+			EXPECT_EQ(level, i);
+		} else
+			EXPECT_EQ(item->Command(), static_cast<uint32>(M_SHOW_CUSTOM));
+	}
+	BMenuItem* sounds = bar->FindItem(M_TOGGLE_SOUNDS);
+	ASSERT_NE(sounds, nullptr);
+	EXPECT_STREQ(sounds->Label(), "Play Sounds");
+	EXPECT_FALSE(sounds->IsMarked());	// the test turned sounds off before start-up
+}
+
+TEST_F(MainWindowTest, ShortcutsWorkWithoutOpeningTheMenu)
+{
+	fGame.Start();
+	fGame.Click(4, 4, B_SECONDARY_MOUSE_BUTTON);
+	fGame.Display()->PressKey('p', B_COMMAND_KEY);
+	fGame.Idle();
+	EXPECT_TRUE(fGame.Marked(M_PAUSE_GAME));
+	fGame.Display()->PressKey('n', B_COMMAND_KEY);
+	fGame.Idle();
+	EXPECT_FALSE(fGame.Marked(M_PAUSE_GAME));
+	EXPECT_EQ(fGame.Picture()[4][4], '.');
+}
+
+struct PenaltyCase {
+	uint16	before;
+	uint16	after;
+};
+
+class MainWindowPenaltyTest : public MainWindowTest,
+	public testing::WithParamInterface<PenaltyCase> {
+};
+
+TEST_P(MainWindowPenaltyTest, SonarAddsTwentySecondsUpTo999)
+{
+	fGame.Start();
+	fGame.Post(M_START_TIMER);
+	{
+		BAutolock lock(fGame.Main());
+		GameTestAccess::Timer(fGame.Main())->SetTime(GetParam().before);
+	}
+	fGame.Post(M_SONAR_PENALTY);
+	EXPECT_EQ(fGame.Time(), GetParam().after);
+	EXPECT_EQ(fGame.Timer(), TIMER_START);
+	fGame.Seconds(1);
+	EXPECT_EQ(fGame.Time(), GetParam().after < 999 ? GetParam().after + 1 : 999);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MainWindowPenaltyTest, testing::Values(
+	PenaltyCase{0, 20}, PenaltyCase{978, 998}, PenaltyCase{979, 999},
+	PenaltyCase{990, 999}, PenaltyCase{999, 999}));
+
+TEST_F(MainWindowTest, PauseBeforeTheFirstPressDoesNothing)
+{
+	fGame.Start();
+	fGame.Post(M_PAUSE_GAME);
+	EXPECT_FALSE(fGame.Marked(M_PAUSE_GAME));
+	EXPECT_EQ(fGame.Timer(), TIMER_RESET);
+	BAutolock lock(fGame.Main());
+	EXPECT_FALSE(FieldViewTestAccess::Paused(fGame.Field()));
+}
+
+TEST_F(MainWindowTest, PauseTwiceStopsAndResumesTheClock)
+{
+	fGame.Start();
+	fGame.Click(4, 4, B_SECONDARY_MOUSE_BUTTON);
+	fGame.Seconds(3);
+	fGame.Post(M_PAUSE_GAME);
+	EXPECT_TRUE(fGame.Marked(M_PAUSE_GAME));
+	EXPECT_EQ(fGame.Timer(), TIMER_STOP);
+	fGame.Seconds(5);
+	EXPECT_EQ(fGame.Time(), 3);
+
+	fGame.Post(M_PAUSE_GAME);
+	EXPECT_FALSE(fGame.Marked(M_PAUSE_GAME));
+	EXPECT_EQ(fGame.Timer(), TIMER_START);
+	fGame.Seconds(2);
+	EXPECT_EQ(fGame.Time(), 5);
+}
+
+TEST_F(MainWindowTest, LosingTheFocusPausesAndComingBackDoesNotResume)
+{
+	fGame.Start();
+	fGame.Click(4, 4, B_SECONDARY_MOUSE_BUTTON);
+	GameWidgetWindow* other = new GameWidgetWindow(BRect(600, 100, 700, 200));
+	other->Show();
+	fGame.Display()->ActivateWindow(other);
+	fGame.Idle();
+	EXPECT_TRUE(fGame.Marked(M_PAUSE_GAME));
+	EXPECT_EQ(fGame.Timer(), TIMER_STOP);
+
+	fGame.Display()->ActivateWindow(fGame.Main());
+	fGame.Idle();
+	EXPECT_TRUE(fGame.Marked(M_PAUSE_GAME));
+	EXPECT_EQ(fGame.Timer(), TIMER_STOP);
+}
+
+TEST_F(MainWindowTest, FocusChangesOutsideAGameDoNotPause)
+{
+	fGame.Start();
+	GameWidgetWindow* other = new GameWidgetWindow(BRect(600, 100, 700, 200));
+	other->Show();
+	fGame.Display()->ActivateWindow(other);
+	fGame.Idle();
+	EXPECT_FALSE(fGame.Marked(M_PAUSE_GAME));
+}
+
+TEST_F(MainWindowTest, PlaySoundsTwiceRestoresSwitchAndMark)
+{
+	gPlaySounds = true;
+	fGame.Start();
+	EXPECT_TRUE(fGame.Marked(M_TOGGLE_SOUNDS));
+	fGame.Post(M_TOGGLE_SOUNDS);
+	EXPECT_FALSE(gPlaySounds);
+	EXPECT_FALSE(fGame.Marked(M_TOGGLE_SOUNDS));
+	fGame.Post(M_TOGGLE_SOUNDS);
+	EXPECT_TRUE(gPlaySounds);
+	EXPECT_TRUE(fGame.Marked(M_TOGGLE_SOUNDS));
+}
+
+TEST_F(MainWindowTest, NewGameWhilePausedStartsUnpaused)
+{
+	fGame.Start();
+	fGame.Click(4, 4, B_SECONDARY_MOUSE_BUTTON);
+	fGame.Post(M_PAUSE_GAME);
+	ASSERT_TRUE(fGame.Marked(M_PAUSE_GAME));
+	fGame.Post(M_NEW_GAME);
+	EXPECT_FALSE(fGame.Marked(M_PAUSE_GAME));
+	EXPECT_EQ(fGame.Timer(), TIMER_RESET);
+	EXPECT_EQ(fGame.Time(), 0);
+	EXPECT_EQ(fGame.Picture()[4][4], '.');
+	EXPECT_EQ(gGameState, GAME_NOT_STARTED);
+	BAutolock lock(fGame.Main());
+	EXPECT_FALSE(FieldViewTestAccess::Paused(fGame.Field()));
+}
+
+TEST_F(MainWindowTest, DifficultyLaysItsBoardMovesTheMarkAndRefitsTheWindow)
+{
+	fGame.Start();
+	const struct {
+		int32		level;
+		uint16		width;
+		uint16		height;
+		uint16		mines;
+		const char*	marked;
+	} kLevels[] = {{1, 16, 16, 40, "Intermediate"}, {2, 30, 16, 99, "Expert"},
+		{0, 8, 8, 10, "Beginner"}};
+	for (const auto& level : kLevels) {
+		SetLevel(level.level);
+		EXPECT_EQ(gDifficulty, level.level);
+		EXPECT_EQ(FieldWidth(), level.width);
+		EXPECT_EQ(FieldHeight(), level.height);
+		EXPECT_EQ(Mines(), level.mines);
+		EXPECT_EQ(fGame.Count(), level.mines);
+		EXPECT_TRUE(fGame.Marked(level.marked));
+		for (const char* other : {"Beginner", "Intermediate", "Expert", "Custom…"}) {
+			if (std::string(other) != level.marked) {
+				EXPECT_FALSE(fGame.Marked(other)) << other;
+			}
+		}
+		BRect field = FrameOf(Field);
+		EXPECT_EQ(field.Width() + 1, level.width * 24.0f);
+		EXPECT_EQ(Bounds().right, field.right + 10);
+		EXPECT_EQ(Bounds().bottom, field.bottom + 10);
+		// The timer keeps its distance from the right edge, the face stays centred.
+		EXPECT_EQ(FrameOf(Timer).right, Bounds().right - 10);
+		EXPECT_NEAR((FrameOf(Face).left + FrameOf(Face).right) / 2, Bounds().right / 2, 1);
+	}
+}
+
+TEST_F(MainWindowTest, CustomLevelIsLaidFromTheGlobals)
+{
+	fGame.Start();
+	gCustomWidth = 40;
+	gCustomHeight = 27;
+	gCustomMines = 1079;
+	SetLevel(DIFFICULTY_CUSTOM);
+	EXPECT_EQ(FieldWidth(), 40);
+	EXPECT_EQ(FieldHeight(), 27);
+	EXPECT_EQ(Mines(), 1079);
+	EXPECT_EQ(fGame.Count(), 999);
+	EXPECT_TRUE(fGame.Marked("Custom…"));
+	EXPECT_FALSE(fGame.Marked("Beginner"));
+	EXPECT_EQ(FrameOf(Field), BRect(10, FrameOf(Field).top, 969, FrameOf(Field).top + 647));
+
+	gCustomWidth = 1;
+	gCustomHeight = 5;
+	gCustomMines = 3;
+	SetLevel(DIFFICULTY_CUSTOM);
+	EXPECT_EQ(FieldWidth(), 2);
+	EXPECT_EQ(FieldHeight(), 5);
+}
+
+TEST_F(MainWindowTest, StrayDifficultyMessagesAreIgnored)
+{
+	fGame.Start();
+	fGame.Click(4, 4, B_SECONDARY_MOUSE_BUTTON);
+	Rows before = fGame.Picture();
+
+	SetLevel(4);
+	SetLevel(-1);
+	fGame.Post(M_SET_DIFFICULTY);
+	BMessage wrongType(M_SET_DIFFICULTY);
+	wrongType.AddString("level", "1");
+	fGame.Post(&wrongType);
+
+	EXPECT_EQ(gDifficulty, DIFFICULTY_BEGINNER);
+	EXPECT_EQ(fGame.Picture(), before);
+	EXPECT_TRUE(fGame.Marked("Beginner"));
+	EXPECT_EQ(gGameState, GAME_IN_PROGRESS);
+}
+
+TEST_F(MainWindowTest, LevelChangeKeepsAWinningFace)
+{
+	fGame.Start();
+	WinIn(2);
+	SetLevel(1);
+	EXPECT_EQ(fGame.Face(), FACE_WIN);
+	EXPECT_EQ(fGame.Timer(), TIMER_RESET);
+}
+
+TEST_F(MainWindowTest, NewGameRestoresTheSmiley)
+{
+	fGame.Start();
+	WinIn(2);
+	fGame.Post(M_NEW_GAME);
+	EXPECT_EQ(fGame.Face(), FACE_SMILEY);
+	EXPECT_EQ(fGame.FaceUpBitmap(), gGameStyle->SmileyUp());
+}
+
+TEST_F(MainWindowTest, FaceButtonStartsANewGame)
+{
+	fGame.Start();
+	fGame.Click(4, 4, B_SECONDARY_MOUSE_BUTTON);
+	BPoint face;
+	{
+		BAutolock lock(fGame.Main());
+		BView* button = GameTestAccess::Face(fGame.Main());
+		face = button->ConvertToScreen(BPoint(12, 12));
+	}
+	fGame.Display()->Click(face);
+	fGame.Idle();
+	EXPECT_EQ(fGame.Picture()[4][4], '.');
+	EXPECT_EQ(gGameState, GAME_NOT_STARTED);
+}
+
+TEST_F(MainWindowTest, FasterWinOpensTheBestTimeDialog)
+{
+	gBestTimes[DIFFICULTY_BEGINNER].Set(10, "Old");
+	fGame.Start();
+	WinIn(9);
+	EXPECT_NE(fGame.WaitForOtherWindow(), nullptr);
+}
+
+TEST_F(MainWindowTest, WinInTheRecordedTimeOpensNothing)
+{
+	gBestTimes[DIFFICULTY_BEGINNER].Set(4, "Old");
+	fGame.Start();
+	WinIn(4);
+	EXPECT_TRUE(fGame.OtherWindows().empty());
+}
+
+TEST_F(MainWindowTest, CheatModeWinsSetNoRecord)
+{
+	gCheatMode = true;
+	fGame.Start();
+	WinIn(1);
+	EXPECT_TRUE(fGame.OtherWindows().empty());
+}
+
+TEST_F(MainWindowTest, CustomLevelWinsSetNoRecord)
+{
+	gCustomWidth = 8;
+	gCustomHeight = 8;
+	gCustomMines = 2;
+	fGame.Start();
+	SetLevel(DIFFICULTY_CUSTOM);
+	WinIn(1);
+	EXPECT_TRUE(fGame.OtherWindows().empty());
+	for (int i = 0; i < 3; i++)
+		EXPECT_EQ(gBestTimes[i].Time(), 999);
+}
+
+TEST_F(MainWindowTest, EachRequestOpensAnotherWindow)
+{
+	fGame.Start();
+	for (uint32 what : {static_cast<uint32>(M_SHOW_SCORES), static_cast<uint32>(M_SHOW_SCORES),
+			static_cast<uint32>(B_ABOUT_REQUESTED), static_cast<uint32>(B_ABOUT_REQUESTED),
+			static_cast<uint32>(M_SHOW_CUSTOM)}) {
+		size_t before = fGame.OtherWindows().size();
+		fGame.Post(what);
+		EXPECT_EQ(fGame.OtherWindows().size(), before + 1) << what;
+	}
+}
+
+TEST_F(MainWindowTest, QuitWritesTheSettings)
+{
+	fGame.Start();
+	SetLevel(DIFFICULTY_EXPERT);
+	fGame.Post(M_TOGGLE_SOUNDS);
+	fGame.Stop();
+	GameHarness::ResetGlobals();
+	ASSERT_EQ(LoadGameSettings(fGame.SettingsFile().c_str()), B_OK);
+	EXPECT_EQ(gDifficulty, DIFFICULTY_EXPERT);
+	EXPECT_TRUE(gPlaySounds);	// it was off when the game started
+}
+
+TEST_F(MainWindowTest, SavedCustomLevelStartsWithCustomMarked)
+{
+	fGame.FreshSettingsFolder();
+	gDifficulty = DIFFICULTY_CUSTOM;
+	gCustomWidth = 12;
+	gCustomHeight = 9;
+	gCustomMines = 20;
+	SaveGameSettings();
+	GameHarness::ResetGlobals();
+
+	fGame.Start();
+	EXPECT_TRUE(fGame.Marked("Custom…"));
+	EXPECT_FALSE(fGame.Marked("Beginner"));
+	EXPECT_EQ(FieldWidth(), 12);
+	EXPECT_EQ(FieldHeight(), 9);
+	EXPECT_EQ(fGame.Count(), 20);
+}
