@@ -18,9 +18,10 @@ const char* kEllipsis = "\xe2\x80\xa6";
 void
 CopyName(char* target, const char* source, size_t capacity)
 {
-	target[0] = '\0';
-	if (source != nullptr)
-		strncat(target, source, capacity - 1);
+	size_t length = source != nullptr ? strnlen(source, capacity - 1) : 0;
+	if (length > 0)
+		memcpy(target, source, length);
+	target[length] = '\0';
 }
 
 }	// namespace

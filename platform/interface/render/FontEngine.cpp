@@ -6,6 +6,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -310,19 +311,22 @@ ResolveFace(uint8 generic, const char* family, const char* style, uint16 bits)
 	return face;
 }
 
+static void
+CopyName(char* target, const std::string& source, size_t capacity)
+{
+	size_t length = std::min(source.size(), capacity - 1);
+	memcpy(target, source.data(), length);
+	target[length] = '\0';
+}
+
+
 void
 GetFaceNames(FontFace* face, font_family* family, font_style* style)
 {
-	if (family != nullptr) {
-		(*family)[0] = '\0';
-		if (face != nullptr)
-			strncat(*family, face->family.c_str(), B_FONT_FAMILY_LENGTH);
-	}
-	if (style != nullptr) {
-		(*style)[0] = '\0';
-		if (face != nullptr)
-			strncat(*style, face->style.c_str(), B_FONT_STYLE_LENGTH);
-	}
+	if (family != nullptr)
+		CopyName(*family, face != nullptr ? face->family : std::string(), sizeof(font_family));
+	if (style != nullptr)
+		CopyName(*style, face != nullptr ? face->style : std::string(), sizeof(font_style));
 }
 
 uint16

@@ -56,10 +56,12 @@ AlphaOf(uint32 pixel)
 	return pixel >> 24;
 }
 
+// x / 255, rounded, for two 16-bit lanes at once (each lane at most 255 * 255).
 inline uint32
-Mix(uint32 from, uint32 to, uint32 amount)
+DivideLanes255(uint32 x)
 {
-	return (to * amount + from * (255 - amount) + 127) / 255;
+	x += 0x00800080;
+	return ((x + ((x >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
 }
 
 // Straight alpha: colour channels move towards src by alpha; the destination keeps its alpha.
@@ -70,11 +72,33 @@ BlendKeepAlpha(uint32 dst, uint32 src, uint32 alpha)
 		return dst;
 	if (alpha == 255)
 		return (src & 0x00ffffff) | (dst & 0xff000000);
-	uint32 b = Mix(dst & 0xff, src & 0xff, alpha);
-	uint32 g = Mix((dst >> 8) & 0xff, (src >> 8) & 0xff, alpha);
-	uint32 r = Mix((dst >> 16) & 0xff, (src >> 16) & 0xff, alpha);
-	return (dst & 0xff000000) | (r << 16) | (g << 8) | b;
+	uint32 inverse = 255 - alpha;
+	uint32 rb = DivideLanes255((src & 0x00ff00ff) * alpha + (dst & 0x00ff00ff) * inverse);
+	uint32 g = DivideLanes255(((src >> 8) & 0xff) * alpha + ((dst >> 8) & 0xff) * inverse);
+	return (dst & 0xff000000) | rb | (g << 8);
 }
+
+// The same for one colour over many pixels, with the colour's share worked out once.
+struct ConstantBlend {
+	uint32		rb;
+	uint32		g;
+	uint32		inverse;
+
+	ConstantBlend(uint32 color, uint32 alpha)
+		:
+		rb((color & 0x00ff00ff) * alpha),
+		g(((color >> 8) & 0xff) * alpha),
+		inverse(255 - alpha)
+	{
+	}
+
+	uint32 operator()(uint32 dst) const
+	{
+		uint32 outRb = DivideLanes255(rb + (dst & 0x00ff00ff) * inverse);
+		uint32 outG = DivideLanes255(g + ((dst >> 8) & 0xff) * inverse);
+		return (dst & 0xff000000) | outRb | (outG << 8);
+	}
+};
 
 // All four channels from dst towards src by amount.
 inline uint32
@@ -82,10 +106,11 @@ Lerp(uint32 dst, uint32 src, uint32 amount)
 {
 	if (amount >= 255)
 		return src;
-	uint32 result = 0;
-	for (int shift = 0; shift < 32; shift += 8)
-		result |= Mix((dst >> shift) & 0xff, (src >> shift) & 0xff, amount) << shift;
-	return result;
+	uint32 inverse = 255 - amount;
+	uint32 rb = DivideLanes255((src & 0x00ff00ff) * amount + (dst & 0x00ff00ff) * inverse);
+	uint32 ag = DivideLanes255(((src >> 8) & 0x00ff00ff) * amount
+		+ ((dst >> 8) & 0x00ff00ff) * inverse);
+	return rb | (ag << 8);
 }
 
 template<typename F>
@@ -320,8 +345,14 @@ Painter::_FillSpan(uint32* row, int32 y, int32 x0, int32 x1, const pattern& p)
 				uint32 alpha = AlphaOf(color);
 				if (alpha == 0)
 					return;
+				if (alpha == 255) {
+					for (int32 x = x0; x <= x1; x++)
+						row[x] = (color & 0x00ffffff) | (row[x] & 0xff000000);
+					return;
+				}
+				ConstantBlend blend(color, alpha);
 				for (int32 x = x0; x <= x1; x++)
-					row[x] = BlendKeepAlpha(row[x], color, alpha);
+					row[x] = blend(row[x]);
 				return;
 			}
 			case B_OP_ERASE:
