@@ -267,11 +267,13 @@ BLooper::Run()
 	if (fState->IsRunning())
 		debugger("BLooper::Run(): the looper is already running");
 
-	fThread = NewThreadId();
-	fState->thread = fThread;
+	thread_id thread = NewThreadId();
+	fThread = thread;
+	fState->thread = thread;
 	fState->SetRunning();
+	// The looper may be gone as soon as its thread starts; touch no member after this.
 	std::thread(RunLoop, fState, std::string(Name())).detach();
-	return fThread;
+	return thread;
 }
 
 

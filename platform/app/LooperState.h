@@ -71,7 +71,7 @@ public:
 			const int32		token;
 			std::atomic<bool> isApplication;
 			bool			selfQuit = false;	// touched only by the loop thread
-			thread_id		thread = -1;
+			std::atomic<thread_id> thread{-1};
 
 private:
 			std::mutex		fMutex;

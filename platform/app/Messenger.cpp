@@ -80,7 +80,10 @@ BMessenger::BMessenger(const BHandler* handler, const BLooper* looper, status_t*
 	} else if (looper != nullptr && handler->Looper() != looper) {
 		status = B_MISMATCHED_VALUES;
 	} else {
-		// Without a looper the handler's looper is looked up at each send.
+		// Without a looper the handler's looper is looked up at each send; a looper is
+		// its own looper for good.
+		if (looper == nullptr && handler->Looper() == handler)
+			looper = handler->Looper();
 		fLooperToken = looper != nullptr ? looper->fToken : -1;
 		fHandlerToken = handler->fToken;
 	}
