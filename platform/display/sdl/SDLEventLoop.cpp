@@ -3,6 +3,7 @@
 
 #include "SDLBackend.h"
 #include "SDLInput.h"
+#include "SDLPointer.h"
 
 #include <AppDefs.h>
 #include <Debug.h>
@@ -242,7 +243,7 @@ BPrivate::SDLBackend::HandleWindowEvent(const SDL_WindowEvent& event,
 			if (fButtons != 0 || surface->window == nullptr)
 				break;
 			int x, y, windowX, windowY;
-			SDL_GetGlobalMouseState(&x, &y);
+			QueryGlobalPointer(surface->window, &x, &y);
 			SDL_GetWindowPosition(surface->window, &windowX, &windowY);
 			int width, height;
 			SDL_GetWindowSize(surface->window, &width, &height);
@@ -281,7 +282,7 @@ BPrivate::SDLBackend::HandleMouseButton(const SDL_MouseButtonEvent& event, bool 
 			x += event.x;
 			y += event.y;
 		} else
-			SDL_GetGlobalMouseState(&x, &y);
+			QueryGlobalPointer(surface->window, &x, &y);
 		fLastX = x;
 		fLastY = y;
 		SendMouse(surface, B_MOUSE_DOWN, x, y, event.clicks);
@@ -298,7 +299,7 @@ BPrivate::SDLBackend::HandleMouseButton(const SDL_MouseButtonEvent& event, bool 
 	if (!surface || surface->window == nullptr)
 		return;
 	int x, y;
-	SDL_GetGlobalMouseState(&x, &y);
+	QueryGlobalPointer(surface->window, &x, &y);
 	fLastX = x;
 	fLastY = y;
 	SendMouse(surface, B_MOUSE_UP, x, y, 0);
@@ -326,14 +327,7 @@ void
 BPrivate::SDLBackend::FollowHeldPointer()
 {
 	int x, y;
-	uint32 state = SDL_GetGlobalMouseState(&x, &y);
-	uint32 held = 0;
-	if ((state & SDL_BUTTON_LMASK) != 0)
-		held |= B_PRIMARY_MOUSE_BUTTON;
-	if ((state & SDL_BUTTON_RMASK) != 0)
-		held |= B_SECONDARY_MOUSE_BUTTON;
-	if ((state & SDL_BUTTON_MMASK) != 0)
-		held |= B_TERTIARY_MOUSE_BUTTON;
+	uint32 held = QueryGlobalPointer(fPressed ? fPressed->window : fKeepAlive, &x, &y);
 
 	if ((held & fButtons) != fButtons) {
 		// A release we never heard of (its window went away under the pointer): unless it is

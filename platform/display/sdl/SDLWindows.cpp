@@ -242,6 +242,9 @@ BPrivate::SDLBackend::PresentSurface(SDLSurface& surface)
 	int outputWidth = 0;
 	int outputHeight = 0;
 	SDL_GetRendererOutputSize(surface.renderer, &outputWidth, &outputHeight);
+	// A window resized while hidden (a pooled popup) leaves the renderer's viewport at the
+	// old size: take the whole window each time.
+	SDL_RenderSetViewport(surface.renderer, nullptr);
 	if (outputWidth > surface.textureWidth || outputHeight > surface.textureHeight) {
 		SDL_SetRenderDrawColor(surface.renderer, 216, 216, 216, 255);
 		SDL_RenderClear(surface.renderer);

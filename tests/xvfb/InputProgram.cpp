@@ -1,0 +1,197 @@
+// A window that reports the input messages the display hands it, for input.sh:
+//     key <bytes in hex> raw=<raw_char> mods=<modifiers in hex, lock keys left out>
+//     wdown|wmoved|wup <x> <y> buttons=<b>   (window coordinates, moves only while held)
+//     activated <0|1>
+// Key "p" opens a popup window "Popup" at screen (400, 300), 100 x 80, which reports
+//     popup-key <bytes in hex>
+//     popup-down <x> <y>
+// and closes itself ("popup closed") when clicked. Key "z" quits.
+
+#include <Application.h>
+#include <InterfaceDefs.h>
+#include <Message.h>
+#include <MessageRunner.h>
+#include <Messenger.h>
+#include <View.h>
+#include <Window.h>
+#include <WindowPrivate.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const uint32 kLockKeys = B_CAPS_LOCK | B_NUM_LOCK | B_SCROLL_LOCK;
+
+
+std::string
+Hex(const char* bytes)
+{
+	std::string result;
+	char buffer[4];
+	for (const char* p = bytes; *p != '\0'; p++) {
+		snprintf(buffer, sizeof(buffer), "%02x", static_cast<uint8>(*p));
+		result += buffer;
+	}
+	return result;
+}
+
+
+void
+Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+void
+Say(const char* format, ...)
+{
+	va_list args;
+	va_start(args, format);
+	vprintf(format, args);
+	va_end(args);
+	fflush(stdout);
+}
+
+
+class PopupView : public BView {
+public:
+	PopupView(BRect frame)
+		:
+		BView(frame, "popup", B_FOLLOW_ALL, B_WILL_DRAW)
+	{
+		SetViewColor(30, 160, 60);
+	}
+
+	void MouseDown(BPoint where) override
+	{
+		Say("popup-down %g %g\n", where.x, where.y);
+		Window()->PostMessage(B_QUIT_REQUESTED);
+	}
+};
+
+
+class PopupWindow : public BWindow {
+public:
+	PopupWindow()
+		:
+		BWindow(BRect(400, 300, 499, 379), "Popup", B_NO_BORDER_WINDOW_LOOK,
+			B_NORMAL_WINDOW_FEEL, BPrivate::kPopupWindowFlag)
+	{
+		AddChild(new PopupView(Bounds()));
+	}
+
+	void DispatchMessage(BMessage* message, BHandler* target) override
+	{
+		const char* bytes;
+		if (message->what == B_KEY_DOWN && message->FindString("bytes", &bytes) == B_OK)
+			Say("popup-key %s\n", Hex(bytes).c_str());
+		BWindow::DispatchMessage(message, target);
+	}
+
+	bool QuitRequested() override
+	{
+		Say("popup closed\n");
+		return true;
+	}
+};
+
+
+class InputView : public BView {
+public:
+	InputView()
+		:
+		BView(BRect(20, 10, 179, 139), "input", B_FOLLOW_NONE, B_WILL_DRAW)
+	{
+		SetViewColor(40, 120, 200);
+	}
+
+	void AttachedToWindow() override
+	{
+		MakeFocus(true);
+	}
+
+	void MouseDown(BPoint) override
+	{
+		SetMouseEventMask(B_POINTER_EVENTS);
+	}
+};
+
+
+class InputWindow : public BWindow {
+public:
+	InputWindow()
+		:
+		BWindow(BRect(100, 100, 299, 249), "Input", B_TITLED_WINDOW, B_NOT_RESIZABLE)
+	{
+		AddChild(new InputView);
+	}
+
+	void DispatchMessage(BMessage* message, BHandler* target) override
+	{
+		Report(message);
+		BWindow::DispatchMessage(message, target);
+	}
+
+	void WindowActivated(bool active) override
+	{
+		Say("activated %d\n", active ? 1 : 0);
+	}
+
+	bool QuitRequested() override
+	{
+		be_app->PostMessage(B_QUIT_REQUESTED);
+		return true;
+	}
+
+private:
+	void Report(BMessage* message)
+	{
+		BPoint where;
+		int32 buttons = 0;
+		message->FindPoint("be:window_where", &where);
+		message->FindInt32("buttons", &buttons);
+		switch (message->what) {
+			case B_KEY_DOWN:
+			{
+				const char* bytes = "";
+				int32 rawChar = 0;
+				int32 modifierState = 0;
+				message->FindString("bytes", &bytes);
+				message->FindInt32("raw_char", &rawChar);
+				message->FindInt32("modifiers", &modifierState);
+				Say("key %s raw=%d mods=%x\n", Hex(bytes).c_str(), rawChar,
+					modifierState & ~kLockKeys);
+				if (strcmp(bytes, "p") == 0)
+					(new PopupWindow)->Show();
+				else if (strcmp(bytes, "z") == 0)
+					be_app->PostMessage(B_QUIT_REQUESTED);
+				break;
+			}
+			case B_MOUSE_DOWN:
+				Say("wdown %g %g buttons=%d\n", where.x, where.y, buttons);
+				break;
+			case B_MOUSE_MOVED:
+				if (buttons != 0)
+					Say("wmoved %g %g buttons=%d\n", where.x, where.y, buttons);
+				break;
+			case B_MOUSE_UP:
+				Say("wup %g %g buttons=%d\n", where.x, where.y, buttons);
+				break;
+		}
+	}
+};
+
+}	// namespace
+
+
+int
+main()
+{
+	BApplication application("application/x-vnd.zq-Talvane-Input");
+	(new InputWindow)->Show();
+	BMessage quit(B_QUIT_REQUESTED);
+	BMessageRunner stop(be_app_messenger, &quit, 40000000, 1);
+	application.Run();
+	Say("quit\n");
+	return 0;
+}

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Keyboard and pointer input through a real SDL window under Xvfb, without and with a window
+# manager: each key arrives once with the right bytes and modifiers, a drag that leaves the
+# window keeps reporting to it, and a popup is placed exactly, gets the keys without taking
+# the focus from its parent, and hands the focus back when it closes.
+#
+#   input.sh <game build folder> <tests build folder>
+
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/common.bash"
+
+program="${2:?usage: input.sh <game build folder> <tests build folder>}/xvfb_InputProgram"
+[ -x "$program" ] || fail "$program is not built"
+need_tools Xvfb xwininfo xdotool import convert openbox xprop
+
+# The lines of one kind, in order.
+lines_of() {
+	grep -E "^$1( |$)" "$XVFB_LOG"
+}
+
+expect_lines() {
+	local kind=$1 want=$2 got
+	got=$(lines_of "$kind")
+	[ "$got" = "$want" ] || fail "[$label] '$kind' lines were:
+$got
+expected:
+$want"
+}
+
+run_once() {
+	label=$1
+	start_program env TALVANE_DISPLAY=sdl "$program"
+	wait_window Input 10
+	expect_geometry Input "100 100 200 150" 3
+	# Make sure the window has the keyboard, with or without a window manager.
+	xdotool mousemove 150 130 click 1
+	sleep 0.3
+
+	# Each key once; text keys carry their text, shortcuts their own character.
+	xdotool key --delay 40 ctrl+n shift+a a Return Escape Left BackSpace Delete Home alt+b \
+		super+c
+	xdotool type --delay 40 'é'
+	sleep 0.5
+	expect_lines key "key 6e raw=110 mods=402
+key 41 raw=97 mods=101
+key 61 raw=97 mods=0
+key 0a raw=10 mods=0
+key 1b raw=27 mods=0
+key 1c raw=28 mods=0
+key 08 raw=8 mods=0
+key 7f raw=127 mods=0
+key 01 raw=1 mods=0
+key 62 raw=98 mods=4040
+key 63 raw=99 mods=1004
+key c3a9 raw=233 mods=0"
+
+	# Press inside, leave the window to the upper left and far to the lower right, release
+	# out there: the window hears all of it, in its own coordinates.
+	xdotool mousemove 150 130 mousedown 1
+	sleep 0.1
+	xdotool mousemove 50 60
+	sleep 0.2
+	xdotool mousemove 600 500
+	sleep 0.2
+	xdotool mouseup 1
+	sleep 0.3
+	grep -qxF "wdown 50 30 buttons=1" "$XVFB_LOG" || fail "[$label] no press at (50, 30)"
+	grep -qxF "wmoved -50 -40 buttons=1" "$XVFB_LOG" || fail "[$label] the drag to the upper left was not followed"
+	grep -qxF "wmoved 500 400 buttons=1" "$XVFB_LOG" || fail "[$label] the drag to the lower right was not followed"
+	grep -qxF "wup 500 400 buttons=0" "$XVFB_LOG" || fail "[$label] the release outside was not reported"
+
+	# A popup: exactly placed, on top, fed the keys, and the parent stays active.
+	local activations
+	activations=$(lines_of activated | wc -l)
+	xdotool key p
+	wait_window Popup 5
+	expect_geometry Popup "400 300 100 80" 3
+	expect_pixels "400,300,1EA03C" "499,379,1EA03C" "500,380,000000" "150,130,2878C8"
+	xdotool key x
+	sleep 0.3
+	grep -qxF "popup-key 78" "$XVFB_LOG" || fail "[$label] the popup did not get the key"
+	[ "$(lines_of activated | wc -l)" = "$activations" ] \
+		|| fail "[$label] opening the popup changed the parent's activation"
+	xdotool mousemove 420 330 click 1
+	sleep 0.3
+	grep -qxF "popup-down 20 30" "$XVFB_LOG" || fail "[$label] the click on the popup was not at (20, 30)"
+	grep -qxF "popup closed" "$XVFB_LOG" || fail "[$label] the popup did not close"
+	local i
+	for i in $(seq 1 40); do
+		xwininfo -name Popup 2>/dev/null | grep -q IsViewable || break
+		sleep 0.05
+	done
+	xwininfo -name Popup 2>/dev/null | grep -q IsViewable && fail "[$label] the popup is still shown"
+
+	# The keys come back to the window.
+	xdotool key y
+	sleep 0.3
+	lines_of key | tail -n 1 | grep -qxF "key 79 raw=121 mods=0" || fail "[$label] the window did not get the key after the popup closed"
+
+	xdotool key z
+	wait_program 10 || fail "[$label] the program failed"
+	echo "ok: $label"
+}
+
+start_xvfb
+run_once "without a window manager"
+
+start_openbox
+run_once "under openbox"
