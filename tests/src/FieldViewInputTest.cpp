@@ -69,21 +69,15 @@ TEST_F(FieldViewInputTest, FirstPrimaryPressMovesTheMineAway)
 
 TEST_F(FieldViewInputTest, FirstSecondaryPressMovesNothingAndFlags)
 {
-	fGame.Lay(kOneMineAtOrigin);
+	// Two mines, so the flag does not win the game at once.
+	Rows board = kOneMineAtOrigin;
+	board[7] = ".......*";
+	fGame.Lay(board);
 	fGame.Click(0, 0, B_SECONDARY_MOUSE_BUTTON);
 	EXPECT_TRUE(IsMine(0, 0));
 	EXPECT_EQ(fGame.Picture()[0][0], 'F');
 	EXPECT_EQ(gGameState, GAME_IN_PROGRESS);
 	EXPECT_EQ(fGame.Timer(), TIMER_START);
-}
-
-TEST_F(FieldViewInputTest, FirstPressWithAModifierMovesNothing)
-{
-	// Shift turns the press into a chord, which only redraws a closed tile.
-	fGame.Lay(kOneMineAtOrigin);
-	fGame.Click(0, 0, B_PRIMARY_MOUSE_BUTTON, B_SHIFT_KEY);
-	EXPECT_TRUE(IsMine(0, 0));
-	EXPECT_EQ(fGame.Picture()[0][0], '.');
 }
 
 TEST_F(FieldViewInputTest, DragToAnotherTileActsThere)

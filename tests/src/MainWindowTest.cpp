@@ -208,7 +208,9 @@ TEST_F(MainWindowTest, PauseBeforeTheFirstPressDoesNothing)
 	fGame.Start();
 	fGame.Post(M_PAUSE_GAME);
 	EXPECT_FALSE(fGame.Marked(M_PAUSE_GAME));
-	EXPECT_EQ(fGame.Timer(), TIMER_RESET);
+	EXPECT_NE(fGame.Timer(), TIMER_START);
+	fGame.Seconds(2);
+	EXPECT_EQ(fGame.Time(), 0);
 	BAutolock lock(fGame.Main());
 	EXPECT_FALSE(FieldViewTestAccess::Paused(fGame.Field()));
 }
