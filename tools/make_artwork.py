@@ -99,9 +99,9 @@ MIDNIGHT.update({
 		(236, 236, 244),
 		(150, 160, 184),
 	],
-	"mine": (214, 222, 238),
+	"mine": (178, 190, 216),
 	"mineShine": (255, 255, 255),
-	"mineShade": (130, 140, 166),
+	"mineShade": (112, 122, 152),
 	"hit": (168, 24, 48),
 	"cross": (255, 80, 80),
 	"flag": (255, 196, 40),
@@ -314,8 +314,6 @@ def DrawMine(s, p, t):
 	s.Shape(body, ThickLine(c - diag, c - diag, c + diag, c + diag, spike * 0.9))
 	s.Shape(body, ThickLine(c - diag, c + diag, c + diag, c - diag, spike * 0.9))
 	s.Shape(body, Ellipse(c, c, r, r))
-	# A soft shade on the lower right gives the ball some depth.
-	s.Shape(p["mineShade"], Arc(c, c, r - 1.2, r - 1.2, 20, 70, 0.8))
 	hl = max(2, int(round(t / 10.0)))
 	hx = int(round(c - r * 0.45 - hl / 2.0))
 	s.Fill(hx, hx, hx + hl - 1, hx + hl - 1, p["mineShine"])
@@ -362,9 +360,25 @@ def FlagTile(p, t):
 
 
 def QuestionTile(p, t):
+	"""A question mark drawn from shapes, so the dot stays apart from the hook
+	at 24 pixels, where a font's gap closes."""
 	s = ClosedTile(p, t)
-	height = int(round(t * 0.58))
-	CenteredGlyph(s, "?", p["question"], height, t / 2.0, t / 2.0, bolder=0.045)
+	u = t / 24.0
+	color = p["question"]
+	w = 3.0 * u
+	cx, cy = 12.5 * u, 8.4 * u
+	r = 4.6 * u
+	s.Shape(color, Arc(cx, cy, r, r, 175, 405, w))
+	# The stem drops from the end of the hook to above the dot.
+	x0 = int(round(cx - w / 2.0))
+	x1 = x0 + int(round(w)) - 1
+	stemTop = int(round(cy + r * 0.55))
+	stemBottom = int(round(14.6 * u))
+	s.Shape(color, Polygon([(cx + r * 0.72, cy + r * 0.50), (cx + r * 0.20, cy + r * 0.95),
+		(x0, stemTop + 1.0 * u), (x0, stemTop), (x1 + 1, stemTop - 0.2 * u), (cx + r * 0.95, cy + r * 0.05)]))
+	s.Fill(x0, stemTop, x1, stemBottom, color)
+	dotTop = stemBottom + int(round(2 * u)) + 1
+	s.Fill(x0, dotTop, x1, dotTop + int(round(w)) - 1, color)
 	return s
 
 
