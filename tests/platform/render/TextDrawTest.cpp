@@ -153,6 +153,30 @@ TEST(TextDraw, GlyphsAtTheTargetEdgesAreCut)
 }
 
 
+TEST(TextDraw, GlyphsStayRightAfterTheCacheIsRefilled)
+{
+	const char* text = "The quick brown fox jumps over the lazy dog 0123456789";
+	BFont font = FontOfSize(be_plain_font, 15);
+	Canvas before(500, 30, kGrey);
+	before.Painter().DrawString(text, -1, BPoint(2, 20), font);
+
+	// Far more glyphs than the cache keeps.
+	for (int size = 0; size < 240; size++)
+		FontOfSize(be_bold_font, 5.0f + size * 0.25f).StringWidth(text);
+	Canvas churn(500, 30, kGrey);
+	for (int size = 0; size < 60; size++)
+		churn.Painter().DrawString(text, -1, BPoint(2, 20), FontOfSize(be_plain_font, 6.0f + size));
+
+	Canvas after(500, 30, kGrey);
+	after.Painter().DrawString(text, -1, BPoint(2, 20), font);
+	for (int32 y = 0; y < 30; y++) {
+		for (int32 x = 0; x < 500; x++)
+			ASSERT_EQ(after.At(x, y), before.At(x, y)) << x << ", " << y;
+	}
+	EXPECT_GT(after.CountNot(kGrey), 100);
+}
+
+
 // Several window threads measure and draw text at once; each must get the same pixels as
 // when drawing alone.
 TEST(TextDraw, ManyThreadsDrawAndMeasureAtOnce)
