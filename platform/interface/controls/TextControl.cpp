@@ -82,7 +82,7 @@ BTextControl::_LayoutTextView()
 	fText->GetFontAndColor(&font, NULL);
 	float lineHeight = ControlLook::LineHeight(font);
 	float top = std::floor((frame.Height() + 1 - lineHeight) / 2);
-	fText->SetTextRect(BRect(3, top, frame.Width() - 3, top + lineHeight - 1));
+	fText->SetTextRect(BRect(4, top, frame.Width() - 4, top + lineHeight - 1));
 }
 
 

@@ -1,0 +1,305 @@
+// What the controls look like, checked on the presented pixels. With TALVANE_SCREENSHOT_DIR
+// set, the windows are also saved there as PNG files to look at.
+
+#include "ControlsTestSupport.h"
+
+#include <Alert.h>
+#include <Bitmap.h>
+#include <Button.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <StringView.h>
+#include <TextControl.h>
+#include <TextView.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using namespace ControlsTest;
+
+namespace {
+
+rgb_color
+PixelAt(const BBitmap* bitmap, int32 x, int32 y)
+{
+	const uint8* bits = static_cast<const uint8*>(bitmap->Bits()) + y * bitmap->BytesPerRow()
+		+ x * 4;
+	return make_color(bits[2], bits[1], bits[0], bits[3]);
+}
+
+
+int32
+Brightness(rgb_color color)
+{
+	return color.red + color.green + color.blue;
+}
+
+
+void
+SaveIfAsked(const BBitmap* bitmap, const char* name)
+{
+	const char* folder = getenv("TALVANE_SCREENSHOT_DIR");
+	if (folder == nullptr || bitmap == nullptr)
+		return;
+	std::string path = std::string(folder) + "/" + name;
+	BPrivate::HeadlessDisplay::SavePNG(bitmap, path.c_str());
+}
+
+
+// The pixels of view's area within the window's grab, counted by a predicate.
+template<typename Predicate>
+int32
+CountPixels(const BBitmap* grab, BRect windowRect, Predicate predicate)
+{
+	int32 count = 0;
+	for (int32 y = int32(windowRect.top); y <= int32(windowRect.bottom); y++) {
+		for (int32 x = int32(windowRect.left); x <= int32(windowRect.right); x++) {
+			if (predicate(PixelAt(grab, x, y)))
+				count++;
+		}
+	}
+	return count;
+}
+
+
+BRect
+WindowRect(BView* view)
+{
+	BAutolock lock(view->Window());
+	BRect rect = view->ConvertToScreen(view->Bounds());
+	BPoint origin = view->Window()->Frame().LeftTop();
+	rect.OffsetBy(-origin.x, -origin.y);
+	return rect;
+}
+
+
+class ControlsLookTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		EnsureApplication();
+		fWindow = new RecordingWindow(BRect(80, 80, 459, 359), "Controls");
+		BView* back = fWindow->Background();
+
+		fMenuBar = new BMenuBar(BRect(0, 0, 379, 20), "menubar");
+		BMenu* game = new BMenu("Game");
+		game->AddItem(new BMenuItem("New", new BMessage('Tnew'), 'N'));
+		game->AddSeparatorItem();
+		game->AddItem(new BMenuItem("Pause Game", new BMessage('Tpau'), 'P', B_COMMAND_KEY));
+		BMenu* settings = new BMenu("Settings");
+		BMenu* difficulty = new BMenu("Difficulty");
+		difficulty->AddItem(new BMenuItem("Beginner", new BMessage('Tdif')));
+		difficulty->AddItem(new BMenuItem("Intermediate", new BMessage('Tdif')));
+		difficulty->ItemAt(1)->SetMarked(true);
+		settings->AddItem(difficulty);
+		settings->AddSeparatorItem();
+		settings->AddItem(new BMenuItem("Play Sounds", new BMessage('Tsnd')));
+		fMenuBar->AddItem(game);
+		fMenuBar->AddItem(settings);
+		back->AddChild(fMenuBar);
+
+		fPlain = new BButton(BRect(20, 40, 119, 64), "plain", "Cancel", new BMessage('Tcan'));
+		fPlain->ResizeToPreferred();
+		back->AddChild(fPlain);
+		fDefault = new BButton(BRect(140, 40, 239, 64), "default", "OK", new BMessage('Tok '));
+		fDefault->ResizeToPreferred();
+		back->AddChild(fDefault);
+		fDefault->MakeDefault(true);
+
+		fField = new BTextControl(BRect(20, 80, 359, 100), "width", "Width: ", "16",
+			new BMessage('Tfld'));
+		back->AddChild(fField);
+		float width;
+		float height;
+		fField->GetPreferredSize(&width, &height);
+		fField->ResizeTo(339, height);
+		fOtherField = new BTextControl(BRect(20, 112, 359, 132), "height", "Height: ", "30",
+			new BMessage('Tfld'));
+		back->AddChild(fOtherField);
+		fOtherField->ResizeTo(339, height);
+		fField->SetDivider(fField->StringWidth("Height: ") + 5);
+		fOtherField->SetDivider(fField->Divider());
+
+		fString = new BStringView(BRect(20, 150, 21, 151), "label", "Intermediate:");
+		fString->SetFont(be_bold_font);
+		fString->ResizeToPreferred();
+		back->AddChild(fString);
+
+		fText = new BTextView(BRect(20, 175, 359, 260), "text", BRect(0, 0, 339, 85),
+			B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW | B_PULSE_NEEDED);
+		back->AddChild(fText);
+		fText->SetText("You have made a new best time! Please enter your name, which will be "
+			"kept with the time.");
+		fText->MakeEditable(false);
+		fText->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+
+		fField->MakeFocus(true);
+	}
+
+	void TearDown() override { Close(fWindow); }
+
+	RecordingWindow* fWindow;
+	BMenuBar* fMenuBar;
+	BButton* fPlain;
+	BButton* fDefault;
+	BTextControl* fField;
+	BTextControl* fOtherField;
+	BStringView* fString;
+	BTextView* fText;
+};
+
+
+TEST_F(ControlsLookTest, FocusedFieldWearsTheNavigationColour)
+{
+	ShowAndActivate(fWindow);
+	std::unique_ptr<BBitmap> grab(Screen()->GrabWindow(fWindow));
+	ASSERT_NE(grab, nullptr);
+	SaveIfAsked(grab.get(), "controls-window.png");
+
+	rgb_color navigation = ui_color(B_KEYBOARD_NAVIGATION_COLOR);
+	auto isNavigation = [navigation](rgb_color c) { return c == navigation; };
+	BRect focused = WindowRect(fField);
+	BRect other = WindowRect(fOtherField);
+	EXPECT_GT(CountPixels(grab.get(), focused, isNavigation), 100);
+	EXPECT_EQ(CountPixels(grab.get(), other, isNavigation), 0);
+
+	// Moving the focus moves the mark.
+	Screen()->PressKey(B_TAB);
+	Idle();
+	grab.reset(Screen()->GrabWindow(fWindow));
+	EXPECT_EQ(CountPixels(grab.get(), focused, isNavigation), 0);
+	EXPECT_GT(CountPixels(grab.get(), other, isNavigation), 100);
+}
+
+
+TEST_F(ControlsLookTest, DefaultButtonHasADarkerRingAndPressedFaceIsDarker)
+{
+	ShowAndActivate(fWindow);
+	std::unique_ptr<BBitmap> grab(Screen()->GrabWindow(fWindow));
+	ASSERT_NE(grab, nullptr);
+	BRect plain = WindowRect(fPlain);
+	BRect ring = WindowRect(fDefault);
+	// The outer pixel row, in the middle of the top edge.
+	rgb_color plainEdge = PixelAt(grab.get(), int32(plain.left + 20), int32(plain.top));
+	rgb_color defaultEdge = PixelAt(grab.get(), int32(ring.left + 20), int32(ring.top));
+	EXPECT_LT(Brightness(defaultEdge) + 60, Brightness(plainEdge));
+
+	BPoint center(plain.left + 6, (plain.top + plain.bottom) / 2);
+	rgb_color released = PixelAt(grab.get(), int32(center.x), int32(center.y));
+	Screen()->MouseDown(ScreenCenter(fPlain));
+	Idle();
+	grab.reset(Screen()->GrabWindow(fWindow));
+	rgb_color pressed = PixelAt(grab.get(), int32(center.x), int32(center.y));
+	Screen()->MouseUp(ScreenCenter(fPlain));
+	Idle();
+	EXPECT_LT(Brightness(pressed) + 40, Brightness(released));
+}
+
+
+TEST_F(ControlsLookTest, TextIsDrawnInsideItsViews)
+{
+	ShowAndActivate(fWindow);
+	std::unique_ptr<BBitmap> grab(Screen()->GrabWindow(fWindow));
+	ASSERT_NE(grab, nullptr);
+	auto dark = [](rgb_color c) { return Brightness(c) < 300; };
+	EXPECT_GT(CountPixels(grab.get(), WindowRect(fString), dark), 20);
+	EXPECT_GT(CountPixels(grab.get(), WindowRect(fText), dark), 100);
+
+	// The wrapped text's lines stay inside the view's width.
+	BRect text = WindowRect(fText);
+	BRect rightOf(text.right + 1, text.top, text.right + 15, text.bottom);
+	EXPECT_EQ(CountPixels(grab.get(), rightOf, dark), 0);
+}
+
+
+TEST_F(ControlsLookTest, OpenMenuShowsTheHoveredItemHighlighted)
+{
+	ShowAndActivate(fWindow);
+	BPoint settings;
+	{
+		BAutolock lock(fWindow);
+		settings = fMenuBar->ConvertToScreen(fMenuBar->ItemAt(1)->Frame().LeftTop()
+			+ BPoint(8, 8));
+	}
+	Screen()->Click(settings);
+	Idle();
+
+	std::vector<BPrivate::HeadlessSurfaceInfo> popups;
+	for (const BPrivate::HeadlessSurfaceInfo& info : Screen()->Surfaces()) {
+		if (info.kind == BPrivate::SURFACE_POPUP && info.visible)
+			popups.push_back(info);
+	}
+	ASSERT_EQ(popups.size(), 1u);
+	// Hover the submenu item: its menu opens beside it.
+	BPoint difficulty = popups[0].frame.LeftTop() + BPoint(40, 14);
+	Screen()->MouseMove(difficulty);
+	Idle();
+	Screen()->MouseMove(difficulty + BPoint(popups[0].frame.Width() + 10, 0));
+	Idle();
+
+	std::unique_ptr<BBitmap> screen(Screen()->GrabScreen());
+	ASSERT_NE(screen, nullptr);
+	SaveIfAsked(screen.get(), "controls-menu.png");
+	std::vector<BPrivate::HeadlessSurfaceInfo> open;
+	for (const BPrivate::HeadlessSurfaceInfo& info : Screen()->Surfaces()) {
+		if (info.kind == BPrivate::SURFACE_POPUP && info.visible)
+			open.push_back(info);
+	}
+	ASSERT_EQ(open.size(), 2u);
+
+	// Near the right end of the hovered row, clear of its text.
+	rgb_color selected = ui_color(B_MENU_SELECTED_BACKGROUND_COLOR);
+	BRect submenu = open[1].frame;
+	EXPECT_EQ(PixelAt(screen.get(), int32(submenu.right - 6), int32(difficulty.y)), selected);
+	// The parent row that leads to the open submenu stays highlighted too.
+	EXPECT_EQ(PixelAt(screen.get(), int32(open[0].frame.left + 6), int32(difficulty.y)),
+		selected);
+	// The second row is not.
+	EXPECT_NE(PixelAt(screen.get(), int32(submenu.right - 6), int32(difficulty.y + 22)),
+		selected);
+	Screen()->PressKey(B_ESCAPE);
+	Screen()->PressKey(B_ESCAPE);
+	Idle();
+}
+
+
+TEST(AlertLookTest, InfoAlertShowsABlueIconAndItsButtons)
+{
+	EnsureApplication();
+	BAlert* alert = new BAlert("Talvane", "For your current screen size and theme, you can "
+		"have a width of up to 40 tiles.", "Cancel", "OK");
+	alert->Go(nullptr);
+	ASSERT_TRUE(WaitFor([alert] {
+		BPrivate::HeadlessSurfaceInfo info;
+		return Screen()->GetSurfaceInfo(alert, &info) && info.visible && info.presents > 0;
+	}));
+	Idle();
+	std::unique_ptr<BBitmap> grab(Screen()->GrabWindow(alert));
+	ASSERT_NE(grab, nullptr);
+	SaveIfAsked(grab.get(), "controls-alert.png");
+
+	// The icon's middle is a strong blue.
+	rgb_color icon = PixelAt(grab.get(), 12 + 8, 12 + 16);
+	EXPECT_GT(icon.blue, icon.red + 80);
+
+	BButton* ok;
+	{
+		BAutolock lock(alert);
+		ok = alert->ButtonAt(1);
+		EXPECT_TRUE(ok->IsDefault());
+	}
+	ClickView(ok);
+	EXPECT_TRUE(WaitFor([alert] {
+		for (int32 i = 0; i < be_app->CountWindows(); i++) {
+			if (be_app->WindowAt(i) == alert)
+				return false;
+		}
+		return true;
+	}));
+}
+
+}	// namespace
