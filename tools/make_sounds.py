@@ -19,9 +19,13 @@ def Sox(*args):
 	subprocess.run(["sox"] + [str(a) for a in args], check=True)
 
 
-def Tone(path, seconds, voice, frequency, fadeOut, volume=1.0):
-	Sox("-n", "-r", RATE, "-c", "1", "-b", "16", path, "synth", seconds, voice, frequency,
-		"fade", "q", "0.004", seconds, fadeOut, "vol", volume)
+def Tone(path, seconds, voice, frequency, fadeOut, volume=1.0, overtone=False):
+	"""One note; with overtone a quieter octave above is mixed in, which gives
+	a bell-like ring instead of a bare sine."""
+	args = ["-n", "-r", RATE, "-c", "1", "-b", "16", path, "synth", seconds, voice, frequency]
+	if overtone:
+		args += ["synth", seconds, "sine", "mix", float(frequency) * 2.0, "vol", "0.5"]
+	Sox(*(args + ["fade", "h", "0.004", seconds, fadeOut, "vol", volume]))
 
 
 def Click(out, tmp, voice, sweep):
@@ -38,7 +42,7 @@ def Win(out, tmp, voice, notes):
 	for i, note in enumerate(notes):
 		last = i == len(notes) - 1
 		part = os.path.join(tmp, "note%d.wav" % i)
-		Tone(part, 0.26 if last else 0.11, voice, note, 0.2 if last else 0.05)
+		Tone(part, 0.26 if last else 0.11, voice, note, 0.22 if last else 0.06, overtone=True)
 		parts.append(part)
 	Sox(*(parts + [out, "gain", "-8", "reverb", "25", "50", "60", "gain", "-n", "-4"]))
 
@@ -53,11 +57,11 @@ def Lose(out, tmp, voice, fall):
 
 
 THEMES = {
-	"Default": {"voice": "sine", "click": "1500-700", "notes": ["C5", "E5", "G5", "C6"],
+	"Default": {"voice": "sine", "click": "1500-700", "notes": [523.25, 659.26, 783.99, 1046.50],
 		"fall": "440-110"},
-	"Midnight": {"voice": "sine", "click": "900-420", "notes": ["A4", "C5", "E5", "A5"],
+	"Midnight": {"voice": "sine", "click": "900-420", "notes": [440.00, 523.25, 659.26, 880.00],
 		"fall": "330-82"},
-	"Large": {"voice": "triangle", "click": "1200-520", "notes": ["G4", "B4", "D5", "G5"],
+	"Large": {"voice": "triangle", "click": "1200-520", "notes": [392.00, 493.88, 587.33, 783.99],
 		"fall": "392-98"},
 }
 
