@@ -9,4 +9,7 @@ public:
 							App();
 };
 
+// True for exactly one argument that is exactly "-cheat".
+bool IsCheatCommandLine(int argc, const char* const* argv);
+
 #endif	// APP_H

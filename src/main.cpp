@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "App.h"
 #include "Globals.h"
 #include "MainWindow.h"
@@ -7,7 +5,7 @@
 int
 main(int argc, char** argv)
 {
-	if (argc == 2 && std::strcmp(argv[1], "-cheat") == 0)
+	if (IsCheatCommandLine(argc, argv))
 		gCheatMode = true;
 
 	App app;

@@ -101,14 +101,26 @@ public:
 
 	void Stop()
 	{
-		if (!fThread.joinable())
-			return;
-		be_app->PostMessage(B_QUIT_REQUESTED);
-		fThread.join();
+		if (fThread.joinable()) {
+			be_app->PostMessage(B_QUIT_REQUESTED);
+			fThread.join();
+		}
 		delete gGameStyle;
 		gGameStyle = NULL;
 		BPrivate::SetTimerClock(NULL);
 	}
+
+	// Closes the main window as the player does; the application follows and its loop
+	// ends. The theme object stays, as it does in main() for the final save.
+	void CloseMainWindow()
+	{
+		if (!fThread.joinable())
+			return;
+		Main()->PostMessage(B_QUIT_REQUESTED);
+		fThread.join();
+	}
+
+	bool Running() const { return fThread.joinable(); }
 
 	~GameHarness()
 	{
