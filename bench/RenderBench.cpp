@@ -3,11 +3,13 @@
 #include <Bitmap.h>
 #include <Font.h>
 #include <Painter.h>
+#include <String.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -136,6 +138,20 @@ BM_StringWidth(benchmark::State& state)
 		benchmark::DoNotOptimize(be_plain_font->StringWidth("Click to resume"));
 }
 BENCHMARK(BM_StringWidth);
+
+
+// A long typed name cut to a dialog's width.
+void
+BM_TruncateString(benchmark::State& state)
+{
+	std::string text(static_cast<size_t>(state.range(0)), 'n');
+	for (auto _ : state) {
+		BString s(text.c_str());
+		be_plain_font->TruncateString(&s, B_TRUNCATE_MIDDLE, 150);
+		benchmark::DoNotOptimize(s.String());
+	}
+}
+BENCHMARK(BM_TruncateString)->Arg(40)->Arg(4000);
 
 }	// namespace
 

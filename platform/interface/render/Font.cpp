@@ -255,20 +255,22 @@ BFont::TruncateString(BString* inOut, uint32 mode, float width) const
 		return result;
 	};
 
+	auto candidate = [&](int32 kept) {
+		int32 head = mode == B_TRUNCATE_END ? kept
+			: mode == B_TRUNCATE_BEGINNING ? 0 : (kept + 1) / 2;
+		return build(head, kept - head);
+	};
+	// Widths grow with the characters kept, so search for the most that fit.
 	BString best;
-	for (int32 kept = chars - 1; kept >= 0; kept--) {
-		int32 head;
-		if (mode == B_TRUNCATE_END)
-			head = kept;
-		else if (mode == B_TRUNCATE_BEGINNING)
-			head = 0;
-		else
-			head = (kept + 1) / 2;
-		BString candidate = build(head, kept - head);
-		if (StringWidth(candidate.String()) <= width) {
-			best = candidate;
-			break;
-		}
+	int32 low = 0, high = chars - 1;
+	while (low <= high) {
+		int32 kept = low + (high - low) / 2;
+		BString attempt = candidate(kept);
+		if (StringWidth(attempt.String()) <= width) {
+			best = attempt;
+			low = kept + 1;
+		} else
+			high = kept - 1;
 	}
 	*inOut = best;
 }
