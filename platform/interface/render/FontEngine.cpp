@@ -389,6 +389,7 @@ LayoutString(FontFace* face, float size, const char* text, int32 length, float x
 	if (engine.glyphs.size() > kMaxCachedGlyphs)
 		engine.glyphs.clear();
 
+	float scale = static_cast<float>(fixedSize) / 64.0f / face->unitsPerEm;
 	float pen = x;
 	int32 baseline = static_cast<int32>(std::floor(y + 0.5f));
 	FT_UInt previous = 0;
@@ -402,13 +403,10 @@ LayoutString(FontFace* face, float size, const char* text, int32 length, float x
 		}
 		FT_UInt index = FT_Get_Char_Index(face->ft, code);
 		if (face->kerning && previous != 0 && index != 0) {
-			if (face->currentSize != fixedSize
-				&& FT_Set_Char_Size(face->ft, 0, fixedSize, 72, 72) == 0)
-				face->currentSize = fixedSize;
+			// In font units, so the face's current size does not matter.
 			FT_Vector delta = {0, 0};
-			if (face->currentSize == fixedSize
-				&& FT_Get_Kerning(face->ft, previous, index, FT_KERNING_UNFITTED, &delta) == 0)
-				pen += static_cast<float>(delta.x) / 64.0f;
+			if (FT_Get_Kerning(face->ft, previous, index, FT_KERNING_UNSCALED, &delta) == 0)
+				pen += static_cast<float>(delta.x) * scale;
 		}
 		const Glyph* glyph = GlyphLocked(engine, face, fixedSize, index, sink != nullptr);
 		if (sink != nullptr && !glyph->coverage.empty()) {
