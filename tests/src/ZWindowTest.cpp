@@ -10,6 +10,15 @@
 
 namespace {
 
+// The window system places windows on whole pixels, so a computed half-pixel position may
+// land on either neighbour.
+void
+ExpectPlacedAt(BWindow* window, BPoint expected)
+{
+	EXPECT_NEAR(window->Frame().left, expected.x, 0.5f);
+	EXPECT_NEAR(window->Frame().top, expected.y, 0.5f);
+}
+
 class ZWindowTest : public testing::Test {
 protected:
 	void SetUp() override
@@ -44,7 +53,7 @@ TEST_F(ZWindowTest, CentresOnTheMainScreen)
 	ZWindow* window = MakeWindow(BRect(0, 0, 200, 150));
 	BAutolock lock(window);
 	window->MoveToCenter();
-	EXPECT_EQ(window->Frame().LeftTop(), BPoint(411.5f, 308.5f));
+	ExpectPlacedAt(window, BPoint(411.5f, 308.5f));
 }
 
 TEST_F(ZWindowTest, ShowCentresOnlyWhenAsked)
@@ -64,7 +73,7 @@ TEST_F(ZWindowTest, ShowCentresOnlyWhenAsked)
 	centred->Show();
 	DialogTest::Screen()->WaitUntilIdle();
 	BAutolock lock(centred);
-	EXPECT_EQ(centred->Frame().LeftTop(), BPoint(411.5f, 308.5f));
+	ExpectPlacedAt(centred, BPoint(411.5f, 308.5f));
 }
 
 TEST_F(ZWindowTest, WorkspaceActivationPullsTheWindowBackOnScreen)
@@ -120,7 +129,7 @@ TEST_F(ZWindowTest, ScreenChangeRereadsTheScreen)
 	window->ScreenChanged(BRect(0, 0, 1599, 1199), B_RGB32);
 	EXPECT_EQ(window->Frame().LeftTop(), BPoint(1000, 300));
 	window->MoveToCenter();
-	EXPECT_EQ(window->Frame().LeftTop(), BPoint(699.5f, 524.5f));
+	ExpectPlacedAt(window, BPoint(699.5f, 524.5f));
 }
 
 TEST_F(ZWindowTest, BackgroundViewCoversTheWindowInPanelColour)
