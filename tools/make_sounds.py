@@ -16,7 +16,8 @@ RATE = "44100"
 
 
 def Sox(*args):
-	subprocess.run(["sox"] + [str(a) for a in args], check=True)
+	# -R: seeded noise and dither, so the same sounds come out every run.
+	subprocess.run(["sox", "-R"] + [str(a) for a in args], check=True)
 
 
 def Tone(path, seconds, voice, frequency, fadeOut, volume=1.0, overtone=False):
