@@ -1,0 +1,86 @@
+// Start-up to the first frame: from constructing the application (theme scan and load,
+// settings, the main window and its views) until the main window's pixels reach the
+// headless display.
+#include <Application.h>
+#include <HeadlessDisplay.h>
+#include <OS.h>
+#include <Window.h>
+
+#include "App.h"
+#include "GameStyle.h"
+#include "Globals.h"
+#include "MainWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <thread>
+
+namespace {
+
+MainWindow*
+FindMainWindow()
+{
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		if (MainWindow* window = dynamic_cast<MainWindow*>(be_app->WindowAt(i)))
+			return window;
+	}
+	return NULL;
+}
+
+void
+BM_StartupToFirstFrame(benchmark::State& state)
+{
+	for (auto _ : state) {
+		std::promise<void> ready;
+		std::thread loop([&ready]() {
+			App app;
+			ready.set_value();
+			app.Run();
+		});
+		ready.get_future().wait();
+
+		// Polled finely: the first present follows the window's first update.
+		BPrivate::HeadlessSurfaceInfo info;
+		while (true) {
+			MainWindow* window = FindMainWindow();
+			if (window != NULL && BPrivate::Headless()->GetSurfaceInfo(window, &info)
+				&& info.presents > 0)
+				break;
+			snooze(50);
+		}
+
+		state.PauseTiming();
+		be_app->PostMessage(B_QUIT_REQUESTED);
+		loop.join();
+		delete gGameStyle;
+		gGameStyle = NULL;
+		state.ResumeTiming();
+	}
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}	// namespace
+
+
+int
+main(int argc, char** argv)
+{
+	setenv("TALVANE_DISPLAY", "headless", 1);
+	setenv("TALVANE_AUDIO", "record", 0);
+	char home[] = "/tmp/talvane-bench.XXXXXX";
+	if (mkdtemp(home) == NULL)
+		return 1;
+	setenv("HOME", home, 1);
+	setenv("XDG_CONFIG_HOME", home, 1);
+
+	benchmark::Initialize(&argc, argv);
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+
+	std::error_code error;
+	std::filesystem::remove_all(home, error);
+	return 0;
+}
