@@ -76,7 +76,7 @@ CLASSIC = {
 	"buttonBorder": (96, 96, 96),
 	"ledBack": (0, 0, 0),
 	"ledOn": (255, 24, 16),
-	"ledOff": (70, 6, 6),
+	"ledOff": (58, 4, 4),
 }
 
 MIDNIGHT = dict(CLASSIC)
@@ -117,7 +117,7 @@ MIDNIGHT.update({
 	"buttonBorder": (8, 10, 24),
 	"ledBack": (2, 6, 14),
 	"ledOn": (70, 210, 255),
-	"ledOff": (10, 38, 58),
+	"ledOff": (8, 30, 46),
 })
 
 LARGE = dict(CLASSIC)
@@ -135,7 +135,7 @@ LARGE.update({
 	"buttonDark": (120, 118, 112),
 	"buttonBorder": (92, 90, 86),
 	"ledOn": (255, 150, 0),
-	"ledOff": (66, 34, 0),
+	"ledOff": (54, 28, 0),
 	"ledBack": (8, 4, 0),
 })
 
