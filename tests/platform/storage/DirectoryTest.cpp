@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <dirent.h>
 #include <map>
 #include <string>
@@ -203,4 +204,44 @@ TEST(DirectoryTest, CreatesFoldersAndFiles)
 	EXPECT_EQ(create_directory(nested.c_str(), 0755), B_OK);
 	TestEnvironment::WriteFile(dir + "/plain", "x");
 	EXPECT_EQ(create_directory((dir + "/plain/sub").c_str(), 0755), B_NOT_A_DIRECTORY);
+}
+
+
+TEST(DirectoryTest, NamesStartingWithADotAreListedLikeAnyOther)
+{
+	std::string dir = TestEnvironment::MakeTempDir("dots");
+	ASSERT_EQ(mkdir((dir + "/.hidden").c_str(), 0755), 0);
+	ASSERT_EQ(mkdir((dir + "/...").c_str(), 0755), 0);
+	ASSERT_TRUE(TestEnvironment::WriteFile(dir + "/..x", "x"));
+
+	BDirectory directory(dir.c_str());
+	std::vector<std::string> names = ListNames(directory);
+	std::sort(names.begin(), names.end());
+	EXPECT_EQ(names, (std::vector<std::string>{"...", "..x", ".hidden"}));
+}
+
+
+TEST(DirectoryTest, EntriesAndFilesRelativeToAFolder)
+{
+	std::string dir = TestEnvironment::MakeTempDir("relative");
+	ASSERT_EQ(mkdir((dir + "/theme").c_str(), 0755), 0);
+	ASSERT_TRUE(TestEnvironment::WriteFile(dir + "/theme/flag.png", "png"));
+	BDirectory theme((dir + "/theme").c_str());
+
+	BEntry present(&theme, "flag.png", false);
+	EXPECT_TRUE(present.Exists());
+	EXPECT_STREQ(BPath(&present).Path(), (dir + "/theme/flag.png").c_str());
+	BEntry absent(&theme, "mine1.png", false);
+	EXPECT_EQ(absent.InitCheck(), B_OK);
+	EXPECT_FALSE(absent.Exists());
+	BEntry absolute(&theme, "/", false);
+	EXPECT_STREQ(BPath(&absolute).Path(), "/");
+
+	BFile file(&theme, "flag.png", B_READ_ONLY);
+	ASSERT_EQ(file.InitCheck(), B_OK);
+	char buffer[3];
+	EXPECT_EQ(file.Read(buffer, 3), 3);
+
+	BDirectory unopened;
+	EXPECT_NE(BEntry(&unopened, "flag.png").InitCheck(), B_OK);
 }

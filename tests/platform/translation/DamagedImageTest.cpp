@@ -169,3 +169,21 @@ TEST(DamagedImageTest, WhatIsNotAnImageGivesNull)
 	}
 	EXPECT_EQ(BPrivate::DecodeImage(nullptr, 100), nullptr);
 }
+
+
+TEST(DamagedImageTest, DamagedAncillaryChunkIsSkippedQuietly)
+{
+	// A text chunk with a wrong checksum carries nothing the picture needs.
+	std::string png = SamplePng();
+	std::string text("Comment\0hello", 13);
+	std::string chunk = ImageFixtures::BigEndian32(uint32_t(text.size())) + "tEXt" + text
+		+ ImageFixtures::BigEndian32(0xdeadbeef);
+	const size_t afterHeader = 8 + 12 + 13;
+	std::string damaged = png.substr(0, afterHeader) + chunk + png.substr(afterHeader);
+
+	testing::internal::CaptureStderr();
+	std::unique_ptr<BBitmap> bitmap(BPrivate::DecodeImage(damaged.data(), damaged.size()));
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+	ASSERT_NE(bitmap, nullptr);
+	EXPECT_EQ(bitmap->Bounds(), BRect(0, 0, 23, 23));
+}
