@@ -206,7 +206,6 @@ BAlert::BAlert(const char* title, const char* text, const char* button0, const c
 	fTextView->MoveTo(textLeft, textTop);
 	fTextView->ResizeTo(textWidth, textHeight - 1);
 	fTextView->SetTextRect(BRect(0, 0, textWidth, textHeight - 1));
-	fBackground->AddChild(fTextView);
 
 	float contentBottom = textTop + textHeight;
 	if (hasIcon)
@@ -214,6 +213,8 @@ BAlert::BAlert(const char* title, const char* text, const char* button0, const c
 	float buttonTop = contentBottom + 16;
 	float windowHeight = buttonTop + buttonHeight + kMargin;
 	ResizeTo(windowWidth, windowHeight);
+	// Added once the window has its size, so that it does not follow the resize.
+	fBackground->AddChild(fTextView);
 
 	// Right-aligned, the last button rightmost and default.
 	float x = windowWidth - kMargin;

@@ -1,0 +1,273 @@
+#include "ControlsTestSupport.h"
+
+#include <Alert.h>
+#include <Button.h>
+#include <Invoker.h>
+#include <Screen.h>
+#include <TextView.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+using namespace ControlsTest;
+
+namespace {
+
+const uint32 kAnswer = 'Tans';
+
+bool
+StillListed(BWindow* window)
+{
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		if (be_app->WindowAt(i) == window)
+			return true;
+	}
+	return false;
+}
+
+
+// The shown alert, once it has drawn.
+BAlert*
+WaitForAlert()
+{
+	BAlert* found = nullptr;
+	WaitFor([&found] {
+		for (int32 i = 0; i < be_app->CountWindows(); i++) {
+			BAlert* alert = dynamic_cast<BAlert*>(be_app->WindowAt(i));
+			BPrivate::HeadlessSurfaceInfo info;
+			if (alert != nullptr && Screen()->GetSurfaceInfo(alert, &info) && info.visible
+				&& info.presents > 0) {
+				found = alert;
+				return true;
+			}
+		}
+		return false;
+	});
+	return found;
+}
+
+
+// Runs Go() on a thread of its own, as a dialog's thread would.
+class AsyncGo {
+public:
+	AsyncGo(BAlert* alert)
+		:
+		fResult(-2),
+		fThread([this, alert] { fResult = alert->Go(); })
+	{
+	}
+
+	~AsyncGo()
+	{
+		if (fThread.joinable())
+			fThread.join();
+	}
+
+	bool Returned() const { return fResult != -2; }
+	int32 Result()
+	{
+		fThread.join();
+		return fResult;
+	}
+
+private:
+	std::atomic<int32> fResult;
+	std::thread fThread;
+};
+
+
+class AlertTest : public testing::Test {
+protected:
+	void SetUp() override { EnsureApplication(); }
+};
+
+
+TEST_F(AlertTest, GoReturnsTheClickedButtonAndNotBefore)
+{
+	BAlert* alert = new BAlert("Talvane", "Pick one.", "Cancel", "Maybe", "OK");
+	AsyncGo go(alert);
+	ASSERT_EQ(WaitForAlert(), alert);
+	Idle();
+	EXPECT_FALSE(go.Returned());
+
+	BButton* maybe;
+	{
+		BAutolock lock(alert);
+		maybe = alert->ButtonAt(1);
+		EXPECT_STREQ(maybe->Label(), "Maybe");
+	}
+	ClickView(maybe);
+	EXPECT_EQ(go.Result(), 1);
+	EXPECT_TRUE(WaitFor([alert] { return !StillListed(alert); }));
+}
+
+
+struct KeyCase {
+	const char* name;
+	char key;
+	int32 buttons;
+	int32 expected;
+};
+
+class AlertKeyTest : public testing::TestWithParam<KeyCase> {
+protected:
+	void SetUp() override { EnsureApplication(); }
+};
+
+TEST_P(AlertKeyTest, KeyAnswersTheAlert)
+{
+	const KeyCase& key = GetParam();
+	BAlert* alert = key.buttons == 1
+		? new BAlert("Talvane", "Only one way out.", "OK")
+		: new BAlert("Talvane", "Two ways out.", "Cancel", "OK");
+	AsyncGo go(alert);
+	ASSERT_EQ(WaitForAlert(), alert);
+	Screen()->PressKey(key.key);
+	EXPECT_EQ(go.Result(), key.expected) << key.name;
+	EXPECT_TRUE(WaitFor([alert] { return !StillListed(alert); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AlertKeyTest, testing::Values(
+	KeyCase{"enter, one button", B_ENTER, 1, 0},
+	KeyCase{"escape, one button", B_ESCAPE, 1, 0},
+	KeyCase{"enter, two buttons", B_ENTER, 2, 1},
+	KeyCase{"escape, two buttons", B_ESCAPE, 2, 0}));
+
+
+TEST_F(AlertTest, ShortcutKeysChooseTheirButton)
+{
+	BAlert* alert = new BAlert("Talvane", "Save changes?", "Discard", "Cancel", "Save");
+	alert->SetShortcut(1, B_ESCAPE);
+	alert->SetShortcut(0, 'd');
+	EXPECT_EQ(alert->Shortcut(0), 'd');
+	AsyncGo go(alert);
+	ASSERT_EQ(WaitForAlert(), alert);
+	Screen()->PressKey('D');
+	EXPECT_EQ(go.Result(), 0);
+
+	BAlert* second = new BAlert("Talvane", "Save changes?", "Discard", "Cancel", "Save");
+	second->SetShortcut(1, B_ESCAPE);
+	AsyncGo again(second);
+	ASSERT_EQ(WaitForAlert(), second);
+	Screen()->PressKey(B_ESCAPE);
+	EXPECT_EQ(again.Result(), 1);
+}
+
+
+TEST_F(AlertTest, GoFromAWindowThreadKeepsThatWindowDrawn)
+{
+	// A window whose handler runs an alert, as the custom level dialog does.
+	class Asker : public RecordingWindow {
+	public:
+		Asker() : RecordingWindow(BRect(50, 50, 249, 149), "Asker") {}
+		std::atomic<int32> answer{-2};
+		virtual void MessageReceived(BMessage* message)
+		{
+			if (message->what == 'Task') {
+				answer = (new BAlert("Talvane", "Sure?", "No", "Yes"))->Go();
+				return;
+			}
+			RecordingWindow::MessageReceived(message);
+		}
+	};
+	Asker* asker = new Asker();
+	ShowAndActivate(asker);
+	BPrivate::HeadlessSurfaceInfo before;
+	ASSERT_TRUE(Screen()->GetSurfaceInfo(asker, &before));
+
+	asker->PostMessage('Task');
+	BAlert* alert = WaitForAlert();
+	ASSERT_NE(alert, nullptr);
+	BPrivate::HeadlessSurfaceInfo during;
+	ASSERT_TRUE(Screen()->GetSurfaceInfo(asker, &during));
+	EXPECT_TRUE(during.visible);
+	EXPECT_EQ(asker->answer.load(), -2);
+
+	BButton* yes;
+	{
+		BAutolock lock(alert);
+		yes = alert->ButtonAt(1);
+	}
+	Screen()->Click(ScreenCenter(yes));
+	EXPECT_TRUE(WaitFor([asker] { return asker->answer.load() != -2; }));
+	EXPECT_EQ(asker->answer.load(), 1);
+	Close(asker);
+}
+
+
+TEST_F(AlertTest, AsynchronousGoTellsTheInvoker)
+{
+	RecordingWindow* window = new RecordingWindow(BRect(50, 50, 249, 149), "Owner");
+	window->Watch(kAnswer);
+	window->Show();
+	BAlert* alert = new BAlert("Talvane", "Later.", "Cancel", "OK");
+	EXPECT_EQ(alert->Go(new BInvoker(new BMessage(kAnswer), window)), B_OK);
+	ASSERT_EQ(WaitForAlert(), alert);
+	Screen()->PressKey(B_ENTER);
+	EXPECT_TRUE(WaitFor([window] { return window->Count(kAnswer) == 1; }));
+	std::vector<BMessage> sent = window->Received(kAnswer);
+	ASSERT_EQ(sent.size(), 1u);
+	EXPECT_EQ(sent[0].GetInt32("which", -1), 1);
+	Close(window);
+}
+
+
+TEST_F(AlertTest, LayoutIsCentredModalWithButtonsRightAligned)
+{
+	BAlert* alert = new BAlert("Talvane",
+		"For your chosen width and height, you can't have more than 1079 mines.", "OK",
+		NULL, NULL, B_WIDTH_AS_USUAL, B_INFO_ALERT);
+	{
+		BAutolock lock(alert);
+		EXPECT_STREQ(alert->Title(), "Talvane");
+		EXPECT_EQ(alert->Feel(), B_MODAL_APP_WINDOW_FEEL);
+		EXPECT_STREQ(alert->TextView()->Text(),
+			"For your chosen width and height, you can't have more than 1079 mines.");
+		EXPECT_FALSE(alert->TextView()->IsEditable());
+		EXPECT_EQ(alert->ButtonAt(1), nullptr);
+		EXPECT_TRUE(alert->ButtonAt(0)->IsDefault());
+
+		BRect bounds = alert->Bounds();
+		BRect button = alert->ButtonAt(0)->Frame();
+		EXPECT_NEAR(bounds.right - button.right, 12, 1);
+		EXPECT_NEAR(bounds.bottom - button.bottom, 12, 1);
+		// The wrapped text stays inside the window.
+		BRect text = alert->TextView()->Frame();
+		EXPECT_LE(text.right, bounds.right);
+		EXPECT_LT(text.bottom, button.top);
+		EXPECT_GE(alert->TextView()->TextHeight(0, 100), alert->TextView()->LineHeight());
+
+		BRect screen = BScreen().Frame();
+		BRect frame = alert->Frame();
+		EXPECT_NEAR(frame.left + frame.Width() / 2, screen.Width() / 2, 1);
+		EXPECT_NEAR(frame.top + frame.Height() / 2, screen.Height() / 2, 1);
+	}
+	AsyncGo go(alert);
+	ASSERT_EQ(WaitForAlert(), alert);
+	BPrivate::HeadlessSurfaceInfo info;
+	ASSERT_TRUE(Screen()->GetSurfaceInfo(alert, &info));
+	EXPECT_TRUE(info.modal);
+	Screen()->PressKey(B_ENTER);
+	EXPECT_EQ(go.Result(), 0);
+}
+
+
+TEST_F(AlertTest, WidthFromWidestMakesButtonsEqual)
+{
+	BAlert* alert = new BAlert("Talvane", "Text", "A much longer label here", "No", NULL,
+		B_WIDTH_FROM_WIDEST);
+	{
+		BAutolock lock(alert);
+		EXPECT_FLOAT_EQ(alert->ButtonAt(0)->Frame().Width(), alert->ButtonAt(1)->Frame().Width());
+		EXPECT_LT(alert->ButtonAt(0)->Frame().right, alert->ButtonAt(1)->Frame().left);
+	}
+	AsyncGo go(alert);
+	ASSERT_EQ(WaitForAlert(), alert);
+	Screen()->PressKey(B_ESCAPE);
+	EXPECT_EQ(go.Result(), 0);
+}
+
+}	// namespace
