@@ -52,6 +52,9 @@ TEST(Font, PlainFontMetricsAreUnroundedAndNearDejaVuSans)
 	EXPECT_NEAR(height.ascent, 11.14, 0.01);
 	EXPECT_NEAR(height.descent, 2.83, 0.01);
 	EXPECT_NEAR(height.leading, 0.0, 0.01);
+	// DejaVu Sans kerns this pair.
+	EXPECT_LT(be_plain_font->StringWidth("AV"),
+		be_plain_font->StringWidth("A") + be_plain_font->StringWidth("V") - 0.25f);
 }
 
 

@@ -197,6 +197,44 @@ TEST(Painter, InvertTwiceRestoresAndEraseDrawsTheLowColour)
 }
 
 
+TEST(Painter, ArithmeticModesWorkPerChannelAndKeepTheDestinationAlpha)
+{
+	const rgb_color dst = make_color(200, 40, 100, 90);
+	const rgb_color src = make_color(100, 60, 100, 255);
+	struct ModeCase {
+		drawing_mode	mode;
+		rgb_color		expected;
+	};
+	const ModeCase cases[] = {
+		{B_OP_ADD, make_color(255, 100, 200, 90)},
+		{B_OP_SUBTRACT, make_color(100, 0, 0, 90)},
+		{B_OP_BLEND, make_color(150, 50, 100, 90)},
+		{B_OP_MIN, make_color(100, 40, 100, 90)},
+		{B_OP_MAX, make_color(200, 60, 100, 90)},
+	};
+	for (const ModeCase& c : cases) {
+		Canvas canvas(2, 1, dst);
+		canvas.Painter().SetDrawingMode(c.mode);
+		canvas.Painter().SetHighColor(src);
+		canvas.Painter().FillRect(BRect(0, 0, 0, 0), B_SOLID_HIGH);
+		EXPECT_EQ(canvas.At(0, 0), c.expected) << "mode " << c.mode;
+		EXPECT_EQ(canvas.At(1, 0), dst) << "mode " << c.mode;
+	}
+
+	// Select swaps the high and low colours and leaves every other colour.
+	Canvas canvas(3, 1);
+	canvas.Set(0, 0, kInk);
+	canvas.Set(1, 0, make_color(5, 6, 7, 255));
+	canvas.Painter().SetDrawingMode(B_OP_SELECT);
+	canvas.Painter().SetHighColor(kInk);
+	canvas.Painter().SetLowColor(make_color(5, 6, 7, 255));
+	canvas.Painter().FillRect(BRect(0, 0, 2, 0), B_SOLID_HIGH);
+	EXPECT_EQ(canvas.At(0, 0), make_color(5, 6, 7, 255));
+	EXPECT_EQ(canvas.At(1, 0), kInk);
+	EXPECT_EQ(canvas.At(2, 0), kBack);
+}
+
+
 TEST(Painter, ClipsToSeveralRectangles)
 {
 	Canvas canvas(20, 20);
