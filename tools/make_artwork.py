@@ -409,7 +409,7 @@ def Face(p, f, mood, pressed):
 	line = p["faceLine"]
 	s.Shape(line, Ellipse(c, c, r, r))
 	s.Shape(p["faceShade"], Ellipse(c, c, r - 1.0 * u, r - 1.0 * u))
-	s.Shape(p["faceYellow"], Ellipse(c - 0.5 * u, c - 0.6 * u, r - 1.6 * u, r - 1.7 * u))
+	s.Shape(p["faceYellow"], Ellipse(c - 0.3 * u, c - 0.4 * u, r - 1.4 * u, r - 1.4 * u))
 	ex = 3.0 * u
 	ey = c - 2.2 * u
 	if mood == "win":
@@ -422,11 +422,16 @@ def Face(p, f, mood, pressed):
 		s.Shape((255, 255, 255), Polygon([(c - 4.6 * u, ey - 0.9 * u), (c - 3.4 * u, ey - 0.9 * u), (c - 3.8 * u, ey + 0.2 * u)]))
 		s.Shape(line, Arc(c, c + 0.6 * u, 4.6 * u, 4.0 * u, 25, 155, 1.3 * u))
 	elif mood == "lose":
-		for side in (-1, 1):
-			x = c + side * ex
-			s.Shape(line, ThickLine(x - 1.5 * u, ey - 1.5 * u, x + 1.5 * u, ey + 1.5 * u, 1.1 * u))
-			s.Shape(line, ThickLine(x - 1.5 * u, ey + 1.5 * u, x + 1.5 * u, ey - 1.5 * u, 1.1 * u))
-		s.Shape(line, Arc(c, c + 5.6 * u, 3.6 * u, 2.4 * u, 205, 335, 1.3 * u))
+		# Crossed-out eyes set pixel by pixel: drawn smooth they blur into blobs.
+		box = max(4, int(round(4 * u)))
+		left = int(round(7 * u + off))
+		top = int(round(ey - box / 2.0))
+		right = int(round(f - 7 * u - box + off))
+		for x0 in (left, right):
+			for k in range(box):
+				s.Set(x0 + k, top + k, line)
+				s.Set(x0 + box - 1 - k, top + k, line)
+		s.Shape(line, Arc(c, c + 6.9 * u, 4.4 * u, 3.6 * u, 218, 322, 1.25 * u))
 	elif mood == "worry":
 		for side in (-1, 1):
 			s.Shape(line, Ellipse(c + side * ex, ey, 1.1 * u, 1.5 * u))
