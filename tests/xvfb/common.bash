@@ -61,11 +61,11 @@ start_openbox() {
 	local i
 	openbox --sm-disable >"$XVFB_TMP/openbox.log" 2>&1 &
 	XVFB_PIDS+=($!)
-	for i in $(seq 1 100); do
+	for i in $(seq 1 200); do
 		xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
 		sleep 0.05
 	done
-	fail "openbox did not start"
+	fail "openbox did not start: $(cat "$XVFB_TMP/openbox.log")"
 }
 
 # Starts a program in the background, its output into $XVFB_LOG; sets PROGRAM_PID.

@@ -46,6 +46,8 @@ struct SDLSurface {
 	SDL_Texture*		texture = nullptr;
 	int32				textureWidth = 0;
 	int32				textureHeight = 0;
+	int32				outputWidth = 0;	// the renderer's size at the last present
+	int32				outputHeight = 0;
 	uint32				windowID = 0;
 	int32				x = 0;		// where we want the content area, in screen coordinates
 	int32				y = 0;

@@ -242,9 +242,16 @@ BPrivate::SDLBackend::PresentSurface(SDLSurface& surface)
 	int outputWidth = 0;
 	int outputHeight = 0;
 	SDL_GetRendererOutputSize(surface.renderer, &outputWidth, &outputHeight);
-	// A window resized while hidden (a pooled popup) leaves the renderer's viewport at the
-	// old size: take the whole window each time.
-	SDL_RenderSetViewport(surface.renderer, nullptr);
+	if (outputWidth != surface.outputWidth || outputHeight != surface.outputHeight) {
+		// A window resized while hidden (a pooled popup) keeps drawing at its old size until
+		// the viewport really changes; SDL skips setting an unchanged one, so pass through
+		// another first.
+		SDL_Rect other = { 0, 0, 1, 1 };
+		SDL_RenderSetViewport(surface.renderer, &other);
+		SDL_RenderSetViewport(surface.renderer, nullptr);
+		surface.outputWidth = outputWidth;
+		surface.outputHeight = outputHeight;
+	}
 	if (outputWidth > surface.textureWidth || outputHeight > surface.textureHeight) {
 		SDL_SetRenderDrawColor(surface.renderer, 216, 216, 216, 255);
 		SDL_RenderClear(surface.renderer);
