@@ -2,6 +2,7 @@
 
 #include <AppPrivate.h>
 #include <MainLoop.h>
+#include <MessagePrivate.h>
 #include <Roster.h>
 
 #include <atomic>
@@ -224,7 +225,9 @@ BApplication::Run()
 
 	state->SetRunning();
 	LooperState::SetCurrent(state.get());
-	state->Post(new BMessage(B_READY_TO_RUN), true);
+	BMessage* ready = new BMessage(B_READY_TO_RUN);
+	MessagePrivate(ready).SetTarget(state->token, false);
+	state->Post(ready, true);
 
 	if (MainLoopHook* hook = GetMainLoopHook()) {
 		hook->Run(this);
