@@ -16,6 +16,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -163,4 +164,25 @@ TEST(TranslationUtilsTest, BuiltInImagesDecodeFromTheResources)
 
 	EXPECT_EQ(BTranslationUtils::GetBitmap('PNG ', "nothing.png"), nullptr);
 	EXPECT_EQ(BTranslationUtils::GetBitmap('JPEG', "unmarked.png"), nullptr);
+}
+
+
+TEST(TranslationUtilsTest, DecodesOnSeveralThreadsAtOnce)
+{
+	// Window threads load themes and the about picture independently.
+	std::vector<std::future<bool>> results;
+	for (int i = 0; i < 4; i++) {
+		results.push_back(std::async(std::launch::async, [i]() {
+			bool ok = true;
+			for (int n = 0; n < 10; n++) {
+				std::unique_ptr<BBitmap> tile(BTranslationUtils::GetBitmap('PNG ',
+					int32(1 + (i * 10 + n) % 33)));
+				std::unique_ptr<BBitmap> about(BTranslationUtils::GetBitmap('JPEG', int32(1)));
+				ok = ok && tile != nullptr && about != nullptr;
+			}
+			return ok;
+		}));
+	}
+	for (std::future<bool>& result : results)
+		EXPECT_TRUE(result.get());
 }
