@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -608,6 +609,57 @@ TEST_F(GameStyleTest, TablesKeepTheirAddressAcrossThemeChanges)
 		EXPECT_EQ((uint32)d << 16, TopLeftColor(leds[d]));
 	}
 	EXPECT_EQ(BRect(0, 0, 7, 7), numbers[3]->Bounds());
+}
+
+
+// ---------------------------------------------------------------- shipped themes
+
+// The build copies the shipped themes beside every executable, this one included.
+TEST(GameStyleShippedTest, ShippedThemesAreCompleteAndSized)
+{
+	Application();
+	BPrivate::SetExecutablePathForTesting(NULL);
+	std::string themes = BPrivate::ExecutablePath();
+	themes = themes.substr(0, themes.rfind('/')) + "/themes";
+
+	GameStyle style(NULL);
+	std::vector<std::string> names;
+	for (int32 i = 0; i < style.CountStyles(); i++)
+		names.push_back(style.StyleAt(i));
+	for (const char* name : {"Default", "Midnight", "Large"})
+		EXPECT_NE(names.end(), std::find(names.begin(), names.end(), name)) << name;
+
+	struct Case {
+		const char* theme;
+		BRect tile;
+		BRect face;
+		BRect digit;
+	};
+	const Case kCases[] = {
+		{"Midnight", BRect(0, 0, 23, 23), BRect(0, 0, 23, 23), BRect(0, 0, 12, 22)},
+		{"Large", BRect(0, 0, 31, 31), BRect(0, 0, 31, 31), BRect(0, 0, 17, 31)},
+	};
+	for (const Case& item : kCases) {
+		ASSERT_TRUE(style.SetStyle(item.theme)) << item.theme;
+		EXPECT_EQ(item.tile, style.TileSize()) << item.theme;
+		for (const char* name : kAllSprites) {
+			BBitmap* sprite = SpriteFor(style, name);
+			ASSERT_NE(nullptr, sprite) << item.theme << "/" << name;
+			// Each one is the theme's own picture, not a fallback.
+			EXPECT_FALSE(IsBuiltIn(style, name)) << item.theme << "/" << name;
+			BRect expected = strncmp(name, "led", 3) == 0 ? item.digit
+				: strncmp(name, "smiley", 6) == 0 ? item.face : item.tile;
+			EXPECT_EQ(expected, sprite->Bounds()) << item.theme << "/" << name;
+		}
+		style.ReleaseRetiredFaces();
+	}
+
+	for (const char* theme : {"Default", "Midnight", "Large"}) {
+		for (const char* sound : {"win.ogg", "lose.ogg", "click.ogg"}) {
+			std::string bytes = TestEnvironment::ReadFile(themes + "/" + theme + "/" + sound);
+			EXPECT_EQ(0u, bytes.compare(0, 4, "OggS")) << theme << "/" << sound;
+		}
+	}
 }
 
 
