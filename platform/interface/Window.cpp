@@ -142,7 +142,7 @@ BWindow::_Init(BRect frame, const char* title, window_look look, window_feel fee
 	fFeel = feel;
 	fFlags = flags;
 	fWorkspaces = workspace;
-	fFrame = PixelAlign(frame);
+	fFrame = frame;
 	if (fFrame.Width() < 0)
 		fFrame.right = fFrame.left;
 	if (fFrame.Height() < 0)
@@ -836,7 +836,6 @@ BWindow::Bounds() const
 void
 BWindow::MoveTo(BPoint where)
 {
-	where.Set(std::round(where.x), std::round(where.y));
 	{
 		std::lock_guard<std::mutex> lock(fStateLock);
 		if (fFrame.LeftTop() == where)
@@ -869,8 +868,8 @@ BWindow::MoveBy(float dx, float dy)
 void
 BWindow::ResizeTo(float width, float height)
 {
-	width = std::max(0.0f, std::round(width));
-	height = std::max(0.0f, std::round(height));
+	width = std::max(0.0f, width);
+	height = std::max(0.0f, height);
 	float dw;
 	float dh;
 	{
@@ -1267,10 +1266,8 @@ BWindow::_EndDrawing(BView* view, BRect area)
 	if (!painted.IsValid())
 		return;
 	IncludeRect(fPending, painted);
-	// Inside a dispatch the hand-off waits for its end; a thread that locked the window
-	// from outside gets it at once.
-	if (!fDispatching)
-		_PresentPending();
+	// Views that draw themselves outside an update (the LED displays) are seen at once.
+	_PresentPending();
 }
 
 

@@ -126,6 +126,20 @@ HeadlessDisplay::ResizeSurface(surface_id id, int32 width, int32 height)
 		return;
 	surface->frame.right = surface->frame.left + width - 1;
 	surface->frame.bottom = surface->frame.top + height - 1;
+	// The new size counts for input at once, before the window presents at that size.
+	if (width > 0 && height > 0 && (surface->width != width || surface->height != height)) {
+		std::vector<uint8> pixels(static_cast<size_t>(width) * height * 4, 0);
+		int32 rows = std::min(height, surface->height);
+		int32 columns = std::min(width, surface->width);
+		for (int32 y = 0; y < rows; y++) {
+			memcpy(pixels.data() + static_cast<size_t>(y) * width * 4,
+				surface->pixels.data() + static_cast<size_t>(y) * surface->width * 4,
+				static_cast<size_t>(columns) * 4);
+		}
+		surface->pixels.swap(pixels);
+		surface->width = width;
+		surface->height = height;
+	}
 }
 
 

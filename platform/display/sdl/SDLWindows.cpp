@@ -154,6 +154,7 @@ BPrivate::SDLBackend::ShowWindow(const SurfaceRef& surface)
 	// Under a window manager the position given at creation places the frame; the first
 	// move it reports after mapping is answered by placing the content area (see
 	// HandleWindowEvent). Setting it right here would be too early and wait for nothing.
+	fprintf(stderr, "show %d\n", surface->id);
 	surface->placing = true;
 	SDL_ShowWindow(surface->window);
 }
@@ -242,6 +243,7 @@ BPrivate::SDLBackend::PresentSurface(SDLSurface& surface)
 	int outputWidth = 0;
 	int outputHeight = 0;
 	SDL_GetRendererOutputSize(surface.renderer, &outputWidth, &outputHeight);
+	fprintf(stderr, "present %d out %dx%d tex %dx%d\n", surface.id, outputWidth, outputHeight, surface.textureWidth, surface.textureHeight);
 	if (outputWidth != surface.outputWidth || outputHeight != surface.outputHeight) {
 		// A window resized while hidden (a pooled popup) keeps drawing at its old size until
 		// the viewport really changes; SDL skips setting an unchanged one, so pass through

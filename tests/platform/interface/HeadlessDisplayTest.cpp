@@ -1,0 +1,260 @@
+// The in-memory screen on its own: surfaces, presented pixels, input delivery, the
+// modifier state and the clipboard.
+#include "WindowTestSupport.h"
+
+#include <InterfaceDefs.h>
+#include <Looper.h>
+
+#include <HeadlessDisplay.h>
+#include <LooperPrivate.h>
+
+#include "TestEnvironment.h"
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+using BPrivate::HeadlessDisplay;
+using BPrivate::SurfaceSpec;
+using BPrivate::surface_id;
+
+namespace {
+
+// A looper that keeps copies of what the screen posts to it.
+class Inbox : public BLooper {
+public:
+	Inbox() : BLooper("inbox") {}
+
+	void MessageReceived(BMessage* message) override
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		fMessages.push_back(*message);
+	}
+
+	std::vector<BMessage> Take()
+	{
+		BPrivate::WaitForLooperIdle(this);
+		std::lock_guard<std::mutex> lock(fLock);
+		std::vector<BMessage> messages;
+		messages.swap(fMessages);
+		return messages;
+	}
+
+private:
+	std::mutex fLock;
+	std::vector<BMessage> fMessages;
+};
+
+
+struct InboxQuitter {
+	void operator()(Inbox* inbox) const
+	{
+		if (inbox->Lock())
+			inbox->Quit();
+	}
+};
+
+
+class HeadlessDisplayTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		WindowTest::App();
+		for (auto& inbox : fInboxes) {
+			inbox.reset(new Inbox);
+			inbox->Run();
+		}
+	}
+
+	surface_id Make(int index, BRect frame,
+		BPrivate::surface_kind kind = BPrivate::SURFACE_TITLED)
+	{
+		SurfaceSpec spec;
+		spec.frame = frame;
+		spec.kind = kind;
+		spec.title = "surface";
+		surface_id id = fDisplay.CreateSurface(spec, fInboxes[index].get());
+		fDisplay.ShowSurface(id);
+		return id;
+	}
+
+	HeadlessDisplay fDisplay{640, 480};
+	std::unique_ptr<Inbox, InboxQuitter> fInboxes[2];
+};
+
+}	// namespace
+
+
+TEST_F(HeadlessDisplayTest, PresentCopiesOnlyTheGivenRectangles)
+{
+	surface_id id = Make(0, BRect(0, 0, 9, 9));
+	BBitmap source(BRect(0, 0, 9, 9), B_RGBA32);
+	memset(source.Bits(), 0x80, source.BitsLength());
+	BRect rects[] = {BRect(2, 2, 3, 3), BRect(8, 0, 9, 0)};
+	fDisplay.Present(id, static_cast<const uint8*>(source.Bits()), 10, 10,
+		source.BytesPerRow(), rects, 2);
+
+	// The surface has no window; read it through the screen.
+	std::unique_ptr<BBitmap> screen(fDisplay.GrabScreen());
+	ASSERT_NE(screen, nullptr);
+	EXPECT_EQ(screen->Bounds(), BRect(0, 0, 639, 479));
+	using WindowTest::PixelAt;
+	EXPECT_EQ(PixelAt(screen.get(), 2, 2).red, 0x80);
+	EXPECT_EQ(PixelAt(screen.get(), 3, 3).red, 0x80);
+	EXPECT_EQ(PixelAt(screen.get(), 9, 0).red, 0x80);
+	EXPECT_EQ(PixelAt(screen.get(), 4, 4).red, 0);
+	EXPECT_EQ(PixelAt(screen.get(), 9, 1).red, 0);
+	EXPECT_EQ(PixelAt(screen.get(), 1, 2).red, 0);
+
+	// Rectangles reaching past the buffer are cut, not overrun.
+	BRect wild(-5, -5, 50, 50);
+	fDisplay.Present(id, static_cast<const uint8*>(source.Bits()), 10, 10,
+		source.BytesPerRow(), &wild, 1);
+	screen.reset(fDisplay.GrabScreen());
+	EXPECT_EQ(PixelAt(screen.get(), 9, 9).red, 0x80);
+	EXPECT_EQ(PixelAt(screen.get(), 10, 10).red, 0);
+}
+
+
+TEST_F(HeadlessDisplayTest, PressHoldsThePointerOnItsSurfaceUntilRelease)
+{
+	surface_id first = Make(0, BRect(0, 0, 99, 99));
+	Make(1, BRect(200, 0, 299, 99));
+	fInboxes[0]->Take();
+	fInboxes[1]->Take();
+
+	fDisplay.MouseDown(BPoint(10, 20), B_SECONDARY_MOUSE_BUTTON, 0, 2);
+	fDisplay.MouseMove(BPoint(250, 50));	// over the other surface
+	fDisplay.MouseUp(BPoint(250, 50));
+	std::vector<BMessage> messages = fInboxes[0]->Take();
+	std::vector<uint32> codes;
+	for (const BMessage& message : messages) {
+		if (message.what != B_WINDOW_ACTIVATED)
+			codes.push_back(message.what);
+	}
+	EXPECT_EQ(codes, (std::vector<uint32>{B_MOUSE_MOVED, B_MOUSE_DOWN, B_MOUSE_MOVED,
+		B_MOUSE_UP}));
+	for (const BMessage& message : messages) {
+		if (message.what == B_MOUSE_DOWN) {
+			EXPECT_EQ(message.GetPoint("be:window_where", BPoint()), BPoint(10, 20));
+			EXPECT_EQ(message.GetInt32("buttons", 0), B_SECONDARY_MOUSE_BUTTON);
+			EXPECT_EQ(message.GetInt32("clicks", 0), 2);
+		}
+		if (message.what == B_MOUSE_UP) {
+			EXPECT_EQ(message.GetPoint("be:window_where", BPoint()), BPoint(250, 50));
+			EXPECT_EQ(message.GetInt32("buttons", -1), 0);
+		}
+	}
+	for (const BMessage& message : fInboxes[1]->Take()) {
+		EXPECT_NE(message.what, B_MOUSE_DOWN);
+		EXPECT_NE(message.what, B_MOUSE_UP);
+	}
+	(void)first;
+}
+
+
+TEST_F(HeadlessDisplayTest, KeysGoToTheFocusedSurfaceWithTheHeldModifiers)
+{
+	surface_id first = Make(0, BRect(0, 0, 99, 99));
+	surface_id second = Make(1, BRect(200, 0, 299, 99));
+	fDisplay.ActivateSurface(second);
+	fDisplay.ActivateSurface(first);
+	fInboxes[1]->Take();
+	fInboxes[0]->Take();
+
+	fDisplay.SetHeldModifiers(B_SHIFT_KEY);
+	EXPECT_EQ(modifiers(), uint32(B_SHIFT_KEY));
+	fDisplay.KeyDown("x", 45, B_COMMAND_KEY);
+	EXPECT_EQ(modifiers(), uint32(B_SHIFT_KEY | B_COMMAND_KEY)) << "held while the key is";
+	fDisplay.SetHeldModifiers(0);
+	EXPECT_EQ(modifiers(), 0u);
+
+	std::vector<BMessage> messages = fInboxes[0]->Take();
+	ASSERT_EQ(messages.size(), 1u);
+	EXPECT_EQ(messages[0].what, uint32(B_KEY_DOWN));
+	EXPECT_STREQ(messages[0].GetString("bytes", ""), "x");
+	EXPECT_EQ(messages[0].GetInt32("raw_char", 0), 'x');
+	EXPECT_EQ(messages[0].GetInt32("key", 0), 45);
+	EXPECT_EQ(messages[0].GetInt32("modifiers", 0), B_SHIFT_KEY | B_COMMAND_KEY);
+	EXPECT_TRUE(fInboxes[1]->Take().empty());
+}
+
+
+TEST_F(HeadlessDisplayTest, ActivationPostsLostThenGainedAndHidingPassesTheFocusOn)
+{
+	surface_id first = Make(0, BRect(0, 0, 99, 99));
+	surface_id second = Make(1, BRect(200, 0, 299, 99));
+	fDisplay.ActivateSurface(first);
+	fInboxes[0]->Take();
+	fDisplay.ActivateSurface(second);
+	std::vector<BMessage> lost = fInboxes[0]->Take();
+	std::vector<BMessage> gained = fInboxes[1]->Take();
+	ASSERT_EQ(lost.size(), 1u);
+	EXPECT_FALSE(lost[0].GetBool("active", true));
+	ASSERT_EQ(gained.size(), 1u);
+	EXPECT_TRUE(gained[0].GetBool("active", false));
+
+	fDisplay.HideSurface(second);
+	std::vector<BMessage> back = fInboxes[0]->Take();
+	ASSERT_EQ(back.size(), 1u);
+	EXPECT_TRUE(back[0].GetBool("active", false));
+
+	// A popup is raised but never focused.
+	surface_id popup = Make(1, BRect(10, 10, 19, 19), BPrivate::SURFACE_POPUP);
+	fDisplay.ActivateSurface(popup);
+	EXPECT_TRUE(fInboxes[0]->Take().empty());
+}
+
+
+TEST_F(HeadlessDisplayTest, ResizedSurfaceTakesInputOverItsNewAreaAtOnce)
+{
+	surface_id id = Make(0, BRect(0, 0, 49, 49));
+	fDisplay.ResizeSurface(id, 200, 100);	// nothing presented at that size yet
+	fInboxes[0]->Take();
+	fDisplay.Click(BPoint(150, 80));
+	int32 downs = 0;
+	for (const BMessage& message : fInboxes[0]->Take())
+		downs += message.what == B_MOUSE_DOWN;
+	EXPECT_EQ(downs, 1);
+}
+
+
+TEST_F(HeadlessDisplayTest, ScreenSizeChangeIsPostedToEveryOwner)
+{
+	Make(0, BRect(0, 0, 9, 9));
+	Make(1, BRect(20, 0, 29, 9));
+	fInboxes[0]->Take();
+	fInboxes[1]->Take();
+	fDisplay.SetScreenSize(320, 200);
+	EXPECT_EQ(fDisplay.ScreenFrame(), BRect(0, 0, 319, 199));
+	for (auto& inbox : fInboxes) {
+		std::vector<BMessage> messages = inbox->Take();
+		ASSERT_EQ(messages.size(), 1u);
+		EXPECT_EQ(messages[0].what, uint32(B_SCREEN_CHANGED));
+		EXPECT_EQ(messages[0].GetRect("frame", BRect()), BRect(0, 0, 319, 199));
+	}
+}
+
+
+TEST_F(HeadlessDisplayTest, ClipboardKeepsText)
+{
+	EXPECT_EQ(fDisplay.ClipboardText(), "");
+	fDisplay.SetClipboardText("twelve");
+	EXPECT_EQ(fDisplay.ClipboardText(), "twelve");
+	fDisplay.SetClipboardText(nullptr);
+	EXPECT_EQ(fDisplay.ClipboardText(), "");
+}
+
+
+TEST_F(HeadlessDisplayTest, SavePNGWritesAFileAndRefusesNonsense)
+{
+	BBitmap bitmap(BRect(0, 0, 3, 2), B_RGBA32);
+	memset(bitmap.Bits(), 0xff, bitmap.BitsLength());
+	std::string path = TestEnvironment::MakeTempDir("png") + "/grab.png";
+	ASSERT_TRUE(HeadlessDisplay::SavePNG(&bitmap, path.c_str()));
+	std::string bytes = TestEnvironment::ReadFile(path);
+	ASSERT_GE(bytes.size(), 8u);
+	EXPECT_EQ(bytes.substr(1, 3), "PNG");
+	EXPECT_FALSE(HeadlessDisplay::SavePNG(nullptr, path.c_str()));
+	EXPECT_FALSE(HeadlessDisplay::SavePNG(&bitmap, "/nonexistent-folder/x.png"));
+}

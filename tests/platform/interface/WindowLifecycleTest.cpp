@@ -1,0 +1,376 @@
+// Windows coming and going: closing, the view tree, geometry hooks, stacking on the screen,
+// the screen itself and several windows at work at once.
+#include "WindowTestSupport.h"
+
+#include <Screen.h>
+
+#include <WindowPrivate.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace WindowTest;
+
+namespace {
+
+std::atomic<int32> sViewsDestroyed{0};
+
+class CountedView : public BView {
+public:
+	CountedView(BRect frame, const char* name)
+		: BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW) {}
+	~CountedView() override { sViewsDestroyed++; }
+};
+
+
+class ClosingWindow : public Window {
+public:
+	ClosingWindow(BRect frame, bool* destroyed)
+		: Window(frame, "closing"), fDestroyed(destroyed) {}
+	~ClosingWindow() override { *fDestroyed = true; }
+
+	bool QuitRequested() override
+	{
+		asked++;
+		return allowQuit;
+	}
+
+	std::atomic<bool> allowQuit{true};
+	std::atomic<int32> asked{0};
+
+private:
+	bool* fDestroyed;
+};
+
+
+class HookWindow : public Window {
+public:
+	HookWindow(BRect frame) : Window(frame, "hooks") {}
+
+	void FrameMoved(BPoint where) override { moves.push_back(where); }
+	void FrameResized(float width, float height) override
+	{
+		sizes.emplace_back(width, height);
+	}
+	void ScreenChanged(BRect frame, color_space) override { screens.push_back(frame); }
+	void WorkspaceActivated(int32 workspace, bool active) override
+	{
+		workspaces.emplace_back(workspace, active);
+	}
+
+	std::vector<BPoint> moves;
+	std::vector<std::pair<float, float>> sizes;
+	std::vector<BRect> screens;
+	std::vector<std::pair<int32, bool>> workspaces;
+};
+
+}	// namespace
+
+
+TEST(WindowLifecycleTest, QuitRequestedClosesTheWindowAndDeletesItsViews)
+{
+	App();
+	bool destroyed = false;
+	ClosingWindow* window = new ClosingWindow(BRect(10, 10, 109, 109), &destroyed);
+	BView* parent = new CountedView(BRect(0, 0, 49, 49), "parent");
+	parent->AddChild(new CountedView(BRect(0, 0, 9, 9), "child"));
+	window->AddChild(parent);
+	window->AddChild(new CountedView(BRect(50, 50, 59, 59), "sibling"));
+	window->Show();
+	Idle();
+	int32 windowsBefore = be_app->CountWindows();
+	sViewsDestroyed = 0;
+
+	window->PostMessage(B_QUIT_REQUESTED);
+	Idle();
+	EXPECT_TRUE(destroyed);
+	EXPECT_EQ(sViewsDestroyed, 3);
+	EXPECT_EQ(be_app->CountWindows(), windowsBefore - 1);
+	EXPECT_EQ(Screen()->WindowAt(BPoint(50, 50)), nullptr) << "its surface is gone";
+}
+
+
+TEST(WindowLifecycleTest, RefusedQuitKeepsTheWindowAndItsViews)
+{
+	App();
+	bool destroyed = false;
+	ClosingWindow* window = new ClosingWindow(BRect(10, 10, 109, 109), &destroyed);
+	window->AddChild(new CountedView(BRect(0, 0, 9, 9), "kept"));
+	window->allowQuit = false;
+	WindowPtr shown = ShowWindow(window);
+	sViewsDestroyed = 0;
+
+	window->PostMessage(B_QUIT_REQUESTED);
+	Idle();
+	EXPECT_EQ(window->asked, 1);
+	EXPECT_FALSE(destroyed);
+	EXPECT_EQ(sViewsDestroyed, 0);
+	ASSERT_TRUE(window->Lock());
+	EXPECT_NE(window->FindView("kept"), nullptr);
+	EXPECT_FALSE(window->IsHidden());
+	window->Unlock();
+	EXPECT_EQ(Screen()->WindowAt(BPoint(50, 50)), window);
+
+	window->allowQuit = true;
+	shown.reset();
+	EXPECT_TRUE(destroyed);
+}
+
+
+TEST(WindowLifecycleTest, ViewTreeIsSearchedWholeAndKeepsItsOrder)
+{
+	App();
+	Window* window = new Window(BRect(10, 10, 109, 109));
+	BView* a = new BView(BRect(0, 0, 9, 9), "a", B_FOLLOW_NONE, 0);
+	BView* b = new BView(BRect(0, 0, 9, 9), "b", B_FOLLOW_NONE, 0);
+	BView* deep = new BView(BRect(0, 0, 9, 9), "deep", B_FOLLOW_NONE, 0);
+	BView* first = new BView(BRect(0, 0, 9, 9), "first", B_FOLLOW_NONE, 0);
+	b->AddChild(deep);
+	window->AddChild(a);
+	window->AddChild(b);
+	window->AddChild(first, a);	// before a
+
+	EXPECT_EQ(window->CountChildren(), 3);
+	EXPECT_EQ(window->ChildAt(0), first);
+	EXPECT_EQ(window->ChildAt(1), a);
+	EXPECT_EQ(window->ChildAt(3), nullptr);
+	EXPECT_EQ(a->NextSibling(), b);
+	EXPECT_EQ(b->NextSibling(), nullptr);
+	EXPECT_EQ(window->FindView("deep"), deep);
+	EXPECT_EQ(window->FindView("nothing"), nullptr);
+	EXPECT_EQ(deep->Parent(), b);
+	EXPECT_EQ(a->Parent(), nullptr) << "top-level views have no parent";
+	EXPECT_EQ(deep->Window(), window);
+
+	EXPECT_TRUE(b->RemoveSelf());
+	EXPECT_EQ(window->FindView("deep"), nullptr);
+	EXPECT_EQ(deep->Window(), nullptr);
+	EXPECT_EQ(b->Window(), nullptr);
+	EXPECT_FALSE(window->RemoveChild(b));
+	delete b;
+	Close(window);
+}
+
+
+TEST(WindowLifecycleTest, AttachHooksRunParentsFirstAndAllAttachedChildrenFirst)
+{
+	App();
+	std::vector<std::string> log;
+	struct HookView : BView {
+		HookView(const char* name, std::vector<std::string>* log)
+			: BView(BRect(0, 0, 9, 9), name, B_FOLLOW_NONE, 0), log(log) {}
+		void AttachedToWindow() override
+		{
+			log->push_back(std::string("attached ") + Name());
+			attachedWindow = Window();
+		}
+		void AllAttached() override { log->push_back(std::string("all ") + Name()); }
+		void DetachedFromWindow() override
+		{
+			log->push_back(std::string("detached ") + Name());
+		}
+		std::vector<std::string>* log;
+		BWindow* attachedWindow = nullptr;
+	};
+	Window* window = new Window(BRect(10, 10, 109, 109));
+	HookView* parent = new HookView("parent", &log);
+	HookView* child = new HookView("child", &log);
+	parent->AddChild(child);
+	EXPECT_TRUE(log.empty()) << "no hooks before there is a window";
+	window->AddChild(parent);
+	EXPECT_EQ(log, (std::vector<std::string>{"attached parent", "attached child",
+		"all child", "all parent"}));
+	EXPECT_EQ(child->attachedWindow, window);
+	log.clear();
+	window->RemoveChild(parent);
+	EXPECT_EQ(log, (std::vector<std::string>{"detached parent", "detached child"}));
+	delete parent;
+	Close(window);
+}
+
+
+TEST(WindowLifecycleTest, MovingAndResizingReachTheScreenAndTheHooks)
+{
+	App();
+	HookWindow* window = new HookWindow(BRect(50, 60, 249, 159));
+	WindowPtr shown = ShowWindow(window);
+	window->Call([&] {
+		window->MoveTo(300, 200);
+		window->ResizeTo(99, 49);
+		window->SetTitle("renamed");
+	});
+	BPrivate::HeadlessSurfaceInfo info;
+	ASSERT_TRUE(Screen()->GetSurfaceInfo(window, &info));
+	EXPECT_EQ(info.frame, BRect(300, 200, 399, 249));
+	EXPECT_EQ(info.title, "renamed");
+	EXPECT_TRUE(info.visible);
+
+	ASSERT_TRUE(window->Lock());
+	EXPECT_EQ(window->Frame(), BRect(300, 200, 399, 249));
+	EXPECT_STREQ(window->Title(), "renamed");
+	EXPECT_EQ(window->moves, (std::vector<BPoint>{BPoint(300, 200)}));
+	ASSERT_EQ(window->sizes.size(), 1u);
+	EXPECT_EQ(window->sizes[0], std::make_pair(99.0f, 49.0f));
+	EXPECT_EQ(window->ConvertToScreen(BPoint(1, 2)), BPoint(301, 202));
+	EXPECT_EQ(window->ConvertFromScreen(BPoint(301, 202)), BPoint(1, 2));
+	window->Unlock();
+
+	// The window manager moving the window is reported the same way.
+	BMessage moved(B_WINDOW_MOVED);
+	moved.AddPoint("where", BPoint(10, 20));
+	window->PostMessage(&moved);
+	Idle();
+	ASSERT_TRUE(window->Lock());
+	EXPECT_EQ(window->Frame().LeftTop(), BPoint(10, 20));
+	EXPECT_EQ(window->moves.back(), BPoint(10, 20));
+	window->Unlock();
+}
+
+
+TEST(WindowLifecycleTest, ViewConvertsBetweenItsParentItsWindowAndTheScreen)
+{
+	App();
+	Window* window = new Window(BRect(100, 50, 299, 149));
+	BView* outer = new BView(BRect(10, 20, 109, 89), "outer", B_FOLLOW_NONE, 0);
+	BView* inner = new BView(BRect(5, 6, 25, 26), "inner", B_FOLLOW_NONE, 0);
+	outer->AddChild(inner);
+	window->AddChild(outer);
+	EXPECT_EQ(inner->ConvertToParent(BPoint(1, 1)), BPoint(6, 7));
+	EXPECT_EQ(inner->ConvertFromParent(BPoint(6, 7)), BPoint(1, 1));
+	EXPECT_EQ(inner->ConvertToScreen(BPoint(1, 1)), BPoint(116, 77));
+	EXPECT_EQ(inner->ConvertFromScreen(BPoint(116, 77)), BPoint(1, 1));
+	EXPECT_EQ(inner->ConvertToScreen(inner->Bounds()), BRect(115, 76, 135, 96));
+	EXPECT_EQ(inner->Bounds(), BRect(0, 0, 20, 20));
+	Close(window);
+}
+
+
+TEST(WindowLifecycleTest, WindowAtFindsTheTopmostShownSurfaceWithPopupsAboveAll)
+{
+	App();
+	Window* lower = new Window(BRect(0, 0, 199, 199), "lower");
+	Window* upper = new Window(BRect(100, 100, 299, 299), "upper");
+	Window* popup = new Window(BRect(150, 150, 179, 179), "popup", B_NO_BORDER_WINDOW_LOOK,
+		B_NORMAL_WINDOW_FEEL, BPrivate::kPopupWindowFlag);
+	Window* hidden = new Window(BRect(0, 0, 399, 399), "hidden");
+	WindowPtr lowerShown = ShowWindow(lower);
+	WindowPtr popupShown = ShowWindow(popup);
+	WindowPtr upperShown = ShowWindow(upper);	// shown after the popup, still below it
+	WindowPtr hiddenKept(hidden);
+
+	EXPECT_EQ(Screen()->WindowAt(BPoint(50, 50)), lower);
+	EXPECT_EQ(Screen()->WindowAt(BPoint(150, 120)), upper);
+	EXPECT_EQ(Screen()->WindowAt(BPoint(160, 160)), popup);
+	EXPECT_EQ(Screen()->WindowAt(BPoint(199, 199)), upper);
+	EXPECT_EQ(Screen()->WindowAt(BPoint(350, 350)), nullptr);
+	EXPECT_EQ(Screen()->FocusedWindow(), upper) << "the popup never takes the focus";
+
+	Screen()->Click(BPoint(20, 20));	// raises the lower one
+	Idle();
+	EXPECT_EQ(Screen()->WindowAt(BPoint(150, 120)), lower);
+	EXPECT_EQ(Screen()->WindowAt(BPoint(160, 160)), popup);
+
+	ASSERT_TRUE(popup->Lock());
+	popup->Hide();
+	EXPECT_TRUE(popup->IsHidden());
+	popup->Unlock();
+	EXPECT_EQ(Screen()->WindowAt(BPoint(160, 160)), lower);
+
+	BPrivate::HeadlessSurfaceInfo info;
+	ASSERT_TRUE(Screen()->GetSurfaceInfo(popup, &info));
+	EXPECT_EQ(info.kind, BPrivate::SURFACE_POPUP);
+	ASSERT_TRUE(Screen()->GetSurfaceInfo(upper, &info));
+	EXPECT_EQ(info.kind, BPrivate::SURFACE_TITLED);
+}
+
+
+TEST(WindowLifecycleTest, ScreenFrameFollowsTheDisplayAndChangesReachTheWindows)
+{
+	App();
+	EXPECT_EQ(BScreen().Frame(), BRect(0, 0, 1023, 767));
+	EXPECT_TRUE(BScreen(B_MAIN_SCREEN_ID).IsValid());
+	EXPECT_FALSE(BScreen(screen_id{3}).IsValid());
+
+	HookWindow* window = new HookWindow(BRect(10, 10, 59, 59));
+	WindowPtr shown = ShowWindow(window);
+	Screen()->SetScreenSize(800, 600);
+	Idle();
+	EXPECT_EQ(BScreen().Frame(), BRect(0, 0, 799, 599));
+	ASSERT_TRUE(window->Lock());
+	EXPECT_EQ(window->screens, (std::vector<BRect>{BRect(0, 0, 799, 599)}));
+	window->Unlock();
+	Screen()->SetScreenSize(1024, 768);
+
+	BMessage workspace(B_WORKSPACE_ACTIVATED);
+	workspace.AddInt32("workspace", 2);
+	workspace.AddBool("active", true);
+	window->PostMessage(&workspace);
+	Idle();
+	ASSERT_TRUE(window->Lock());
+	EXPECT_EQ(window->workspaces, (std::vector<std::pair<int32, bool>>{{2, true}}));
+	window->Unlock();
+}
+
+
+TEST(WindowLifecycleTest, PulseReachesViewsThatAskForIt)
+{
+	App();
+	struct PulseView : BView {
+		PulseView(uint32 flags) : BView(BRect(0, 0, 9, 9), "pulse", B_FOLLOW_NONE, flags) {}
+		void Pulse() override { pulses++; }
+		std::atomic<int32> pulses{0};
+	};
+	Window* window = new Window(BRect(10, 10, 59, 59));
+	PulseView* wants = new PulseView(B_PULSE_NEEDED);
+	PulseView* ignores = new PulseView(0);
+	window->AddChild(wants);
+	window->AddChild(ignores);
+	window->SetPulseRate(20000);
+	WindowPtr shown = ShowWindow(window);
+	// The timer thread's own clock drives it; wait for a few ticks without a fixed sleep.
+	bigtime_t deadline = system_time() + 5000000;
+	while (wants->pulses < 3 && system_time() < deadline)
+		snooze(5000);
+	EXPECT_GE(wants->pulses, 3);
+	EXPECT_EQ(ignores->pulses, 0);
+}
+
+
+TEST(WindowLifecycleTest, SeveralWindowsDrawAtOnceWhileOthersPostToThem)
+{
+	App();
+	const int kWindows = 4;
+	std::vector<WindowPtr> windows;
+	std::vector<FillView*> views;
+	for (int i = 0; i < kWindows; i++) {
+		Window* window = new Window(BRect(10 + i * 120, 10, 109 + i * 120, 109));
+		FillView* view = new FillView(window->Bounds(), "fill", kBlue, B_FOLLOW_ALL);
+		window->AddChild(view);
+		views.push_back(view);
+		windows.push_back(ShowWindow(window));
+	}
+
+	std::vector<std::thread> posters;
+	for (int i = 0; i < kWindows; i++) {
+		posters.emplace_back([&, i] {
+			for (int round = 0; round < 50; round++) {
+				Window* window = windows[i].get();
+				FillView* view = views[i];
+				if (window->Lock()) {
+					view->color = round % 2 == 0 ? kRed : kGreen;
+					view->Invalidate(BRect(round, round, round + 10, round + 10));
+					window->Unlock();
+				}
+				window->Call([window, view] {
+					view->Invalidate();
+					window->UpdateIfNeeded();
+				});
+			}
+		});
+	}
+	for (std::thread& poster : posters)
+		poster.join();
+	Idle();
+	for (int i = 0; i < kWindows; i++)
+		EXPECT_EQ(PixelAt(windows[i].get(), 50, 50), kGreen) << "window " << i;
+}
