@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -301,5 +302,63 @@ TEST(AlertLookTest, InfoAlertShowsABlueIconAndItsButtons)
 		return true;
 	}));
 }
+
+
+struct IconCase {
+	alert_type type;
+	const char* file;
+	// What the middle-left of the icon looks like.
+	std::function<bool(rgb_color)> looks;
+};
+
+class AlertIconTest : public testing::TestWithParam<IconCase> {};
+
+TEST_P(AlertIconTest, EachTypeHasItsIcon)
+{
+	EnsureApplication();
+	const IconCase& icon = GetParam();
+	BAlert* alert = new BAlert("Talvane", "Something happened that you should know about, "
+		"and it takes more than one line to say.", "Never mind", "Cancel", "OK",
+		B_WIDTH_AS_USUAL, icon.type);
+	alert->Go(nullptr);
+	ASSERT_TRUE(WaitFor([alert] {
+		BPrivate::HeadlessSurfaceInfo info;
+		return Screen()->GetSurfaceInfo(alert, &info) && info.visible && info.presents > 0;
+	}));
+	Idle();
+	std::unique_ptr<BBitmap> grab(Screen()->GrabWindow(alert));
+	ASSERT_NE(grab, nullptr);
+	SaveIfAsked(grab.get(), icon.file);
+	EXPECT_TRUE(icon.looks(PixelAt(grab.get(), 12 + 8, 12 + 22)));
+
+	// Three buttons in a row, inside the window, the last one rightmost.
+	{
+		BAutolock lock(alert);
+		EXPECT_LT(alert->ButtonAt(0)->Frame().right, alert->ButtonAt(1)->Frame().left);
+		EXPECT_LT(alert->ButtonAt(1)->Frame().right, alert->ButtonAt(2)->Frame().left);
+		EXPECT_GE(alert->ButtonAt(0)->Frame().left, 12);
+	}
+	Screen()->PressKey(B_ESCAPE);
+	EXPECT_TRUE(WaitFor([alert] {
+		for (int32 i = 0; i < be_app->CountWindows(); i++) {
+			if (be_app->WindowAt(i) == alert)
+				return false;
+		}
+		return true;
+	}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, AlertIconTest, testing::Values(
+	IconCase{B_INFO_ALERT, "alert-info.png",
+		[](rgb_color c) { return c.blue > c.red + 80; }},
+	IconCase{B_IDEA_ALERT, "alert-idea.png",
+		[](rgb_color c) { return c.green > c.red + 40 && c.green > c.blue + 40; }},
+	IconCase{B_WARNING_ALERT, "alert-warning.png",
+		[](rgb_color c) { return c.red > c.blue + 100 && c.green > c.blue + 60; }},
+	IconCase{B_STOP_ALERT, "alert-stop.png",
+		[](rgb_color c) { return c.red > c.green + 80 && c.red > c.blue + 80; }},
+	// No icon: the text starts there instead, grey on grey.
+	IconCase{B_EMPTY_ALERT, "alert-empty.png",
+		[](rgb_color c) { return std::abs(c.red - c.blue) < 8 && std::abs(c.red - c.green) < 8; }}));
 
 }	// namespace
