@@ -216,7 +216,6 @@ BPrivate::SDLBackend::ResizeSurface(surface_id id, int32 width, int32 height)
 	Perform([surface, width, height]() {
 		surface->width = width;
 		surface->height = height;
-		fprintf(stderr, "resize %d %dx%d\n", surface->id, width, height);
 		if (surface->window != nullptr)
 			SDL_SetWindowSize(surface->window, width, height);
 	});

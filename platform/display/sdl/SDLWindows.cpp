@@ -154,7 +154,6 @@ BPrivate::SDLBackend::ShowWindow(const SurfaceRef& surface)
 	// Under a window manager the position given at creation places the frame; the first
 	// move it reports after mapping is answered by placing the content area (see
 	// HandleWindowEvent). Setting it right here would be too early and wait for nothing.
-	fprintf(stderr, "show %d\n", surface->id);
 	surface->placing = true;
 	SDL_ShowWindow(surface->window);
 }
@@ -243,13 +242,18 @@ BPrivate::SDLBackend::PresentSurface(SDLSurface& surface)
 	int outputWidth = 0;
 	int outputHeight = 0;
 	SDL_GetRendererOutputSize(surface.renderer, &outputWidth, &outputHeight);
-	fprintf(stderr, "present %d out %dx%d tex %dx%d\n", surface.id, outputWidth, outputHeight, surface.textureWidth, surface.textureHeight);
 	if (outputWidth != surface.outputWidth || outputHeight != surface.outputHeight) {
-		// A window resized while hidden (a pooled popup) keeps drawing at its old size until
-		// the viewport really changes; SDL skips setting an unchanged one, so pass through
-		// another first.
+		// After a size change (above all one made while hidden, as with a pooled popup or a
+		// window fitted before its first Show) the GL drawable keeps its old size until the
+		// viewport changes after a buffer swap; SDL skips setting an unchanged viewport. So
+		// swap once and pass through another viewport before the real frame.
+		SDL_SetRenderDrawColor(surface.renderer, 216, 216, 216, 255);
+		SDL_RenderClear(surface.renderer);
+		SDL_RenderPresent(surface.renderer);
 		SDL_Rect other = { 0, 0, 1, 1 };
 		SDL_RenderSetViewport(surface.renderer, &other);
+		SDL_RenderDrawPoint(surface.renderer, 0, 0);
+		SDL_RenderFlush(surface.renderer);
 		SDL_RenderSetViewport(surface.renderer, nullptr);
 		surface.outputWidth = outputWidth;
 		surface.outputHeight = outputHeight;
