@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# A real SDL window under Xvfb, without and with a window manager, that is resized before it
+# is first shown and then resized and moved while shown: each time its content area is where
+# and as large as asked, and drawn to its edges. Under openbox the close box asks it to quit.
+#
+#   window_geometry.sh <game build folder> <tests build folder>
+
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/common.bash"
+
+program="${2:?usage: window_geometry.sh <game build folder> <tests build folder>}/xvfb_WindowGeometryProgram"
+[ -x "$program" ] || fail "$program is not built"
+need_tools Xvfb xwininfo xdotool import convert openbox xprop
+
+TEAL=008080
+RED=DC1E1E
+
+# Checks the content of a window at x,y of width x height: teal from its top-left corner,
+# the red square in its bottom-right corner, nothing of it beyond.
+expect_content() {
+	local x=$1 y=$2 w=$3 h=$4
+	local right=$((x + w - 1)) bottom=$((y + h - 1))
+	expect_pixels "$x,$y,$TEAL" "$right,$y,$TEAL" "$x,$bottom,$TEAL" \
+		"$right,$bottom,$RED" "$((right - 9)),$((bottom - 9)),$RED" \
+		"$((right - 10)),$((bottom - 10)),$TEAL"
+}
+
+run_once() {
+	local label=$1 wm=$2
+	start_program env TALVANE_DISPLAY=sdl "$program"
+	wait_window Geometry 10
+	expect_geometry Geometry "100 100 300 200" 3
+	expect_content 100 100 300 200
+
+	xdotool mousemove 150 150 click 1
+	xdotool key r
+	expect_geometry Geometry "100 100 200 150" 3
+	expect_content 100 100 200 150
+
+	xdotool key m
+	expect_geometry Geometry "300 250 200 150" 3
+	expect_content 300 250 200 150
+
+	if [ "$wm" = 1 ]; then
+		# The close box, through the window manager.
+		xdotool mousemove 350 300 click 1 key alt+F4
+	else
+		xdotool key q
+	fi
+	wait_program 10 || fail "[$label] the program failed"
+	if [ "$wm" = 1 ]; then
+		expect_line "quit-requested"
+	fi
+	expect_line "quit"
+	echo "ok: $label"
+}
+
+start_xvfb
+run_once "without a window manager" 0
+
+start_openbox
+run_once "under openbox" 1
