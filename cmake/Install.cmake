@@ -17,11 +17,12 @@ if(NOT DEFINED TALVANE_INSTALL_BINDIR OR NOT TALVANE_INSTALL_BINDIR STREQUAL TAL
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/themes/ DESTINATION ${TALVANE_INSTALL_GAMEDIR}/themes)
 endif()
 
-# A relative link, so the installed tree can be moved or staged with DESTDIR.
+# A relative link, so the installed tree can be moved or staged with DESTDIR. The prefix
+# is read when installing, since --prefix may differ from the configured one.
 file(RELATIVE_PATH _talvane_link_target
-  ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/talvane/Talvane)
+  /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${TALVANE_INSTALL_GAMEDIR}/Talvane)
 install(CODE "
-  set(_bindir \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}\")
+  set(_bindir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
   file(MAKE_DIRECTORY \"\${_bindir}\")
   file(REMOVE \"\${_bindir}/talvane\")
   file(CREATE_LINK \"${_talvane_link_target}\" \"\${_bindir}/talvane\" SYMBOLIC)
