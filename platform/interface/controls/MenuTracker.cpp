@@ -137,6 +137,7 @@ MenuTracker::Open(int32 barIndex, bool byKeyboard)
 		window->MenusBeginning();
 	}
 	_CloseFrom(0);
+	fClosedOrigins.clear();
 	fBarSelected = barIndex;
 	fBar->Invalidate();
 
@@ -199,6 +200,10 @@ MenuTracker::_CloseFrom(size_t depth)
 {
 	while (fLevels.size() > depth) {
 		size_t last = fLevels.size() - 1;
+		BPoint origin = fLevels[last].frame.LeftTop();
+		if (std::find(fClosedOrigins.begin(), fClosedOrigins.end(), origin)
+				== fClosedOrigins.end())
+			fClosedOrigins.push_back(origin);
 		if (last < fSurfaces.size() && fSurfaces[last] >= 0)
 			Display()->HideSurface(fSurfaces[last]);
 		fLevels.pop_back();
@@ -378,15 +383,26 @@ MenuTracker::_Choose(BMenuItem* item)
 bool
 MenuTracker::_FromPopup(BMessage* message) const
 {
-	// Input of a popup surface reaches the window in the popup's coordinates.
+	// Input of a popup surface reaches the window in the popup's coordinates: the offset
+	// between its two points is the popup's corner, not the window's.
+	if (fClosedOrigins.empty())
+		return false;
 	BPoint windowWhere;
 	BPoint screenWhere;
 	if (message->FindPoint("be:window_where", &windowWhere) != B_OK
 		|| message->FindPoint("screen_where", &screenWhere) != B_OK)
 		return false;
-	BPoint origin = fBar->Window()->Frame().LeftTop();
-	return std::fabs(screenWhere.x - windowWhere.x - origin.x) > 0.5f
-		|| std::fabs(screenWhere.y - windowWhere.y - origin.y) > 0.5f;
+	BPoint origin(screenWhere.x - windowWhere.x, screenWhere.y - windowWhere.y);
+	auto same = [](BPoint a, BPoint b) {
+		return std::fabs(a.x - b.x) < 0.5f && std::fabs(a.y - b.y) < 0.5f;
+	};
+	if (same(origin, fBar->Window()->Frame().LeftTop()))
+		return false;
+	for (const BPoint& closed : fClosedOrigins) {
+		if (same(origin, closed))
+			return true;
+	}
+	return false;
 }
 
 

@@ -73,6 +73,7 @@ private:
 			BMessageFilter*	fFilter;
 			std::vector<Level> fLevels;
 			std::vector<surface_id> fSurfaces;	// by depth, made on first use
+			std::vector<BPoint> fClosedOrigins;	// of the popups closed since the last open
 			int32			fBarSelected;
 			bool			fSwallowUp;
 			bool			fEnteredMenu;

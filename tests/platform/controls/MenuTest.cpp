@@ -1,5 +1,6 @@
 #include "ControlsTestSupport.h"
 
+#include <Button.h>
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
@@ -364,6 +365,30 @@ TEST_F(MenuBarTest, ClickOutsideEscapeAndDeactivationClose)
 	EXPECT_TRUE(Popups().empty());
 	Close(other);
 	EXPECT_EQ(fWindow->Count(kNew) + fWindow->Count(kPause), 0u);
+}
+
+
+TEST_F(MenuBarTest, AClickThatClosesAMenuIsUsedUpAndLaterOnesArrive)
+{
+	BButton* button = new BButton(BRect(200, 150, 300, 174), "b", "Button",
+		new BMessage(kSound));
+	{
+		BAutolock lock(fWindow);
+		fWindow->Background()->AddChild(button);
+	}
+	Screen()->Click(BarItemPoint(0));
+	Idle();
+	ASSERT_EQ(Popups().size(), 1u);
+	ClickView(button);
+	EXPECT_TRUE(Popups().empty());
+	EXPECT_EQ(fWindow->Count(kSound), 0u);
+
+	ClickView(button);
+	EXPECT_EQ(fWindow->Count(kSound), 1u);
+	// Keys reach the window again too.
+	Screen()->PressKey('n', B_COMMAND_KEY);
+	Idle();
+	EXPECT_EQ(fWindow->Count(kNew), 1u);
 }
 
 
