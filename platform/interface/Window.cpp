@@ -309,14 +309,15 @@ BWindow::Show()
 		if ((fFlags & (B_AVOID_FOCUS | BPrivate::kPopupWindowFlag)) == 0)
 			Activate(true);
 	}
+	// Queued before the thread starts, so the first paint needs no lock from the caller.
+	if (becameVisible && !fDispatching && !fUpdatePosted) {
+		fUpdatePosted = true;
+		PostMessage(kUpdateMessage);
+	}
 	if (!fRunning) {
 		fRunning = true;
 		_UpdatePulse();
 		Run();
-	}
-	if (becameVisible && !fDispatching && !fUpdatePosted) {
-		fUpdatePosted = true;
-		PostMessage(kUpdateMessage);
 	}
 }
 
