@@ -80,6 +80,22 @@ INSTANTIATE_TEST_SUITE_P(Counts, CounterViewCountTest, testing::Values(
 	CountCase{0, 0, "000"}, CountCase{7, 7, "007"}, CountCase{42, 42, "042"},
 	CountCase{999, 999, "999"}, CountCase{1000, 999, "999"}, CountCase{65535, 999, "999"}));
 
+TEST_F(CounterViewTest, DrawsWithoutWaitingForAnUpdate)
+{
+	StartWithCounter();
+	// Drawn from inside the handler: the pixels are there before any update cycle.
+	std::unique_ptr<BBitmap> during;
+	fWindow->Call([&]() {
+		fCounter->SetCount(123);
+		during.reset(fGame.Display()->GrabWindow(fWindow));
+	});
+	fGame.Idle();
+	ASSERT_NE(during, nullptr);
+	BBitmap** leds = gGameStyle->LEDSprites();
+	EXPECT_TRUE(Shows(during.get(), 20, 10, leds[1], 12));
+	EXPECT_TRUE(Shows(during.get(), 44, 10, leds[3], 13));
+}
+
 TEST_F(CounterViewTest, ThemeChangeResizesAndRedrawsInTheNewDigits)
 {
 	GameThemeFixture themes;
