@@ -4,6 +4,7 @@
 
 #include <Screen.h>
 
+#include <TimerClock.h>
 #include <WindowPrivate.h>
 
 #include <atomic>
@@ -312,9 +313,11 @@ TEST(WindowLifecycleTest, ScreenFrameFollowsTheDisplayAndChangesReachTheWindows)
 }
 
 
-TEST(WindowLifecycleTest, PulseReachesViewsThatAskForIt)
+TEST(WindowLifecycleTest, PulseReachesViewsThatAskForItAtThePulseRate)
 {
 	App();
+	BPrivate::ManualTimerClock clock(1000000);
+	BPrivate::SetTimerClock(&clock);
 	struct PulseView : BView {
 		PulseView(uint32 flags) : BView(BRect(0, 0, 9, 9), "pulse", B_FOLLOW_NONE, flags) {}
 		void Pulse() override { pulses++; }
@@ -326,13 +329,27 @@ TEST(WindowLifecycleTest, PulseReachesViewsThatAskForIt)
 	window->AddChild(wants);
 	window->AddChild(ignores);
 	window->SetPulseRate(20000);
-	WindowPtr shown = ShowWindow(window);
-	// The timer thread's own clock drives it; wait for a few ticks without a fixed sleep.
-	bigtime_t deadline = system_time() + 5000000;
-	while (wants->pulses < 3 && system_time() < deadline)
-		snooze(5000);
-	EXPECT_GE(wants->pulses, 3);
-	EXPECT_EQ(ignores->pulses, 0);
+	{
+		WindowPtr shown = ShowWindow(window);
+		clock.Advance(19000);
+		Idle();
+		EXPECT_EQ(wants->pulses, 0);
+		clock.Advance(1000);
+		Idle();
+		EXPECT_EQ(wants->pulses, 1);
+		clock.Advance(40000);
+		Idle();
+		EXPECT_EQ(wants->pulses, 3);
+		EXPECT_EQ(ignores->pulses, 0);
+
+		// A view added later that needs pulses gets them too.
+		PulseView* late = new PulseView(B_PULSE_NEEDED);
+		window->Call([&] { window->AddChild(late); });
+		clock.Advance(20000);
+		Idle();
+		EXPECT_EQ(late->pulses, 1);
+	}
+	BPrivate::SetTimerClock(nullptr);
 }
 
 
