@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include <dlfcn.h>
+#include <link.h>
+
 namespace {
 
 // Popups come from a small pool of hidden windows: making one costs 12-17 ms, showing a
@@ -304,5 +307,14 @@ BPrivate::SDLBackend::TearDown()
 	if (fKeepAlive != nullptr)
 		SDL_DestroyWindow(fKeepAlive);
 	fKeepAlive = nullptr;
+#if defined(__SANITIZE_ADDRESS__)
+	// The GL drivers SDL loaded are unloaded with the video subsystem, and what they leak
+	// would then be reported from an unknown module, past any suppression. Keep them.
+	dl_iterate_phdr([](struct dl_phdr_info* info, size_t, void*) {
+		if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+			dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+		return 0;
+	}, nullptr);
+#endif
 	SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
