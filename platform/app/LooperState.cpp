@@ -411,7 +411,12 @@ bool
 IsLooperIdle(BLooper* looper)
 {
 	std::shared_ptr<LooperState> state = LooperStateFor(looper);
-	return !state || state->IsIdle();
+	if (!state || !state->IsRunning())
+		return true;
+	// Asked from inside a dispatch: the message being handled does not count.
+	if (state->IsLoopThread())
+		return state->QueuedCount() == 0;
+	return state->IsIdle();
 }
 
 }	// namespace BPrivate

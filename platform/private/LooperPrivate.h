@@ -13,7 +13,9 @@ namespace BPrivate {
 // waits are waited for too. Must not be called from the looper's own thread.
 status_t WaitForLooperIdle(BLooper* looper, bigtime_t timeout = 5000000);
 
-// True when nothing posted to the looper is waiting or being dispatched.
+// True when nothing posted to the looper is waiting or being dispatched; also for a
+// looper that is gone or not running (it will dispatch nothing). From the looper's own
+// thread the message being dispatched does not count.
 bool IsLooperIdle(BLooper* looper);
 
 }	// namespace BPrivate

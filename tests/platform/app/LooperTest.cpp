@@ -72,6 +72,7 @@ public:
 			fLockedInside = IsLocked();
 			fCurrentMatches = CurrentMessage() == message;
 			fThreadMatches = LooperForThread(Thread()) == this;
+			fIdleInside = BPrivate::IsLooperIdle(this);
 		}
 		fLog.Add(this, message->GetInt32("seq", int32(message->what)));
 	}
@@ -79,6 +80,7 @@ public:
 	std::atomic<bool> fLockedInside{false};
 	std::atomic<bool> fCurrentMatches{false};
 	std::atomic<bool> fThreadMatches{false};
+	std::atomic<bool> fIdleInside{false};
 
 private:
 	Log& fLog;
@@ -182,6 +184,14 @@ TEST(LooperTest, DispatchRunsInTheLooperThreadWithTheLockHeld)
 	EXPECT_TRUE(looper->fLockedInside);
 	EXPECT_TRUE(looper->fCurrentMatches);
 	EXPECT_TRUE(looper->fThreadMatches);
+	// Inside its own dispatch only what is still queued counts.
+	EXPECT_TRUE(looper->fIdleInside);
+	ASSERT_TRUE(looper->Lock());
+	looper->PostMessage(kProbe);
+	looper->PostMessage(kPing);
+	looper->Unlock();
+	ASSERT_EQ(WaitForLooperIdle(looper), B_OK);
+	EXPECT_FALSE(looper->fIdleInside);
 	// Outside a dispatch this thread does not hold it.
 	EXPECT_FALSE(looper->IsLocked());
 	QuitLooper(looper);
@@ -480,7 +490,8 @@ TEST(LooperTest, WaitForIdleOnALooperThatNeverRanReturnsAtOnce)
 	RecordingLooper* looper = new RecordingLooper(log);
 	looper->PostMessage(kPing);
 	EXPECT_EQ(WaitForLooperIdle(looper, B_INFINITE_TIMEOUT), B_NOT_ALLOWED);
-	EXPECT_FALSE(BPrivate::IsLooperIdle(looper));
+	// Nothing will be dispatched, so there is nothing to wait for.
+	EXPECT_TRUE(BPrivate::IsLooperIdle(looper));
 	QuitLooper(looper);
 	EXPECT_EQ(WaitForLooperIdle(nullptr), B_BAD_VALUE);
 }
