@@ -249,7 +249,10 @@ BAlert::Go()
 	fWait = &wait;
 	// From here on the alert runs in its own thread and deletes itself when answered;
 	// the calling thread (perhaps another window's) only waits, so it cannot deadlock.
-	Show();
+	if (Lock()) {
+		Show();
+		Unlock();
+	}
 	std::unique_lock<std::mutex> lock(wait.lock);
 	wait.changed.wait(lock, [&wait] { return wait.done; });
 	return wait.result;
@@ -260,7 +263,10 @@ status_t
 BAlert::Go(BInvoker* invoker)
 {
 	fInvoker = invoker;
+	if (!Lock())
+		return B_ERROR;
 	Show();
+	Unlock();
 	return B_OK;
 }
 

@@ -82,6 +82,7 @@ private:
 class AlertTest : public testing::Test {
 protected:
 	void SetUp() override { EnsureApplication(); }
+	void TearDown() override { EXPECT_TRUE(NoAlertsLeft()); }
 };
 
 
@@ -115,6 +116,7 @@ struct KeyCase {
 class AlertKeyTest : public testing::TestWithParam<KeyCase> {
 protected:
 	void SetUp() override { EnsureApplication(); }
+	void TearDown() override { EXPECT_TRUE(NoAlertsLeft()); }
 };
 
 TEST_P(AlertKeyTest, KeyAnswersTheAlert)
@@ -147,6 +149,7 @@ TEST_F(AlertTest, ShortcutKeysChooseTheirButton)
 	ASSERT_EQ(WaitForAlert(), alert);
 	Screen()->PressKey('D');
 	EXPECT_EQ(go.Result(), 0);
+	ASSERT_TRUE(NoAlertsLeft());
 
 	BAlert* second = new BAlert("Talvane", "Save changes?", "Discard", "Cancel", "Save");
 	second->SetShortcut(1, B_ESCAPE);

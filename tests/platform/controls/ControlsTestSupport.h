@@ -12,6 +12,7 @@
 #include <View.h>
 #include <Window.h>
 
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -125,9 +126,27 @@ private:
 inline void
 ShowAndActivate(BWindow* window)
 {
-	window->Show();
+	if (window->Lock()) {
+		window->Show();
+		window->Unlock();
+	}
 	Screen()->ActivateWindow(window);
 	Idle();
+}
+
+
+// Waits until no alert is left in the application's window list, so that one test's
+// closing alert is never mistaken for the next one's.
+inline bool
+NoAlertsLeft()
+{
+	return WaitFor([] {
+		for (int32 i = 0; i < be_app->CountWindows(); i++) {
+			if (strcmp(be_app->WindowAt(i)->Title(), "Talvane") == 0)
+				return false;
+		}
+		return true;
+	});
 }
 
 
