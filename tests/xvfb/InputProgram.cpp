@@ -5,7 +5,9 @@
 // Key "p" opens a popup window "Popup" at screen (400, 300), 100 x 80, which reports
 //     popup-key <bytes in hex>
 //     popup-down <x> <y>
-// and closes itself ("popup closed") when clicked. Key "z" quits.
+// and closes itself ("popup closed") when clicked. Key "d" opens a second window "Second"
+// at (400, 100), which reports "second-key <hex>" and "second-activated <0|1>" and closes on
+// its key "c". Key "z" quits.
 
 #include <Application.h>
 #include <InterfaceDefs.h>
@@ -96,6 +98,34 @@ public:
 };
 
 
+// A second titled window at screen (400, 100), 120 x 90, reporting its keys; "c" closes it.
+class SecondWindow : public BWindow {
+public:
+	SecondWindow()
+		:
+		BWindow(BRect(400, 100, 519, 189), "Second", B_TITLED_WINDOW, B_NOT_RESIZABLE)
+	{
+	}
+
+	void DispatchMessage(BMessage* message, BHandler* target) override
+	{
+		const char* bytes;
+		if (message->what == B_KEY_DOWN && message->FindString("bytes", &bytes) == B_OK) {
+			Say("second-key %s\n", Hex(bytes).c_str());
+			if (strcmp(bytes, "c") == 0) {
+				PostMessage(B_QUIT_REQUESTED);
+			}
+		}
+		BWindow::DispatchMessage(message, target);
+	}
+
+	void WindowActivated(bool active) override
+	{
+		Say("second-activated %d\n", active ? 1 : 0);
+	}
+};
+
+
 class InputView : public BView {
 public:
 	InputView()
@@ -163,6 +193,8 @@ private:
 					modifierState & ~kLockKeys);
 				if (strcmp(bytes, "p") == 0)
 					(new PopupWindow)->Show();
+				else if (strcmp(bytes, "d") == 0)
+					(new SecondWindow)->Show();
 				else if (strcmp(bytes, "z") == 0)
 					be_app->PostMessage(B_QUIT_REQUESTED);
 				break;

@@ -2,7 +2,8 @@
 # Keyboard and pointer input through a real SDL window under Xvfb, without and with a window
 # manager: each key arrives once with the right bytes and modifiers, a drag that leaves the
 # window keeps reporting to it, and a popup is placed exactly, gets the keys without taking
-# the focus from its parent, and hands the focus back when it closes.
+# the focus from its parent, and hands the focus back when it closes; clicks and closing a
+# window move the keyboard between windows as a window manager would.
 #
 #   input.sh <game build folder> <tests build folder>
 
@@ -96,6 +97,28 @@ key c3a9 raw=233 mods=0"
 	xdotool key y
 	sleep 0.3
 	lines_of key | tail -n 1 | grep -qxF "key 79 raw=121 mods=0" || fail "[$label] the window did not get the key after the popup closed"
+
+	# A second window takes the keys while it is the active one, a click gives them back to
+	# the first, and when it closes the first has them again.
+	xdotool key d
+	wait_window Second 5
+	expect_geometry Second "400 100 120 90" 3
+	xdotool key --delay 100 s
+	sleep 0.3
+	grep -qxF "second-key 73" "$XVFB_LOG" || fail "[$label] the new window did not get the key"
+	xdotool mousemove 150 130 click 1
+	sleep 0.3
+	xdotool key t
+	sleep 0.3
+	lines_of key | tail -n 1 | grep -qxF "key 74 raw=116 mods=0" || fail "[$label] a click did not give the first window the keys"
+	xdotool mousemove 450 150 click 1
+	sleep 0.3
+	xdotool key c
+	sleep 0.5
+	grep -qxF "second-key 63" "$XVFB_LOG" || fail "[$label] a click did not give the second window the keys"
+	xdotool key u
+	sleep 0.3
+	lines_of key | tail -n 1 | grep -qxF "key 75 raw=117 mods=0" || fail "[$label] the keys did not come back when the second window closed"
 
 	xdotool key z
 	wait_program 10 || fail "[$label] the program failed"

@@ -96,6 +96,7 @@ private:
 								int32 screenY, int32 clicks);
 			void			SetActive(const SurfaceRef& surface, bool active);
 			void			RestoreFocusAfterPopup();
+			void			FocusPreviousWindow(const SurfaceRef& leaving);
 			SurfaceRef		SurfaceForWindow(uint32 windowID);
 			SurfaceRef		KeyTarget(uint32 windowID);
 			void			Post(const SurfaceRef& surface, BMessage& message);
@@ -131,6 +132,8 @@ private:
 			std::vector<PooledPopup> fPopupPool;	// hidden, ready-made popup windows
 			SurfaceRef		fPressed;		// the surface that got the first press
 			uint32			fButtons = 0;
+			uint32			fActivations = 0;
+			bool			fPoolFailed = false;
 			int32			fLastX = -1;	// last pointer position sent while held
 			int32			fLastY = -1;
 };

@@ -177,8 +177,8 @@ BPrivate::SDLBackend::HandleWindowEvent(const SDL_WindowEvent& event,
 			{
 				BMessage message(B_WINDOW_RESIZED);
 				message.AddInt64("when", system_time());
-				message.AddInt32("width", event.data1 - 1);
-				message.AddInt32("height", event.data2 - 1);
+				message.AddFloat("width", event.data1 - 1);
+				message.AddFloat("height", event.data2 - 1);
 				Post(surface, message);
 			}
 			break;
@@ -276,6 +276,9 @@ BPrivate::SDLBackend::HandleMouseButton(const SDL_MouseButtonEvent& event, bool 
 		if (fButtons == 0)
 			fPressed = surface;
 		fButtons |= button;
+		// Without a window manager nothing else moves the focus on a click.
+		if (surface->kind != SURFACE_POPUP && !surface->active && fShownPopups.empty())
+			SDL_SetWindowInputFocus(surface->window);
 		int x, y;
 		if (surface->windowID == event.windowID) {
 			SDL_GetWindowPosition(surface->window, &x, &y);
@@ -474,6 +477,8 @@ BPrivate::SDLBackend::SetActive(const SurfaceRef& surface, bool active)
 	if (surface->active == active)
 		return;
 	surface->active = active;
+	if (active)
+		surface->activation = ++fActivations;
 	BMessage message(B_WINDOW_ACTIVATED);
 	message.AddInt64("when", system_time());
 	message.AddBool("active", active);

@@ -58,6 +58,7 @@ struct SDLSurface {
 	bool				shown = false;
 	bool				placing = false;	// shown, the window manager not yet heard from
 	bool				active = false;
+	uint32				activation = 0;	// when it last became active, to hand the focus back
 	bool				needsPresent = false;
 };
 

@@ -95,11 +95,13 @@ void
 BPrivate::SDLBackend::TopUpPopupPool()
 {
 	// Only once the application shows something: a program without windows makes none.
-	if (!fPopupPool.empty() || fByWindowID.empty())
+	if (!fPopupPool.empty() || fByWindowID.empty() || fPoolFailed)
 		return;
 	SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, kPopupFlags);
-	if (window == nullptr)
+	if (window == nullptr) {
+		fPoolFailed = true;
 		return;
+	}
 	SDL_Renderer* renderer = CreateRendererFor(window);
 	fPopupPool.push_back({ window, renderer });
 }
@@ -177,8 +179,30 @@ BPrivate::SDLBackend::HideWindow(const SurfaceRef& surface)
 		// window the player is using: give it back.
 		if (hadFocus)
 			RestoreFocusAfterPopup();
-	} else if (surface->active)
+	} else if (surface->active) {
 		SetActive(surface, false);
+		if (hadFocus)
+			FocusPreviousWindow(surface);
+	}
+}
+
+
+void
+BPrivate::SDLBackend::FocusPreviousWindow(const SurfaceRef& leaving)
+{
+	// A window manager would pass the focus on to the window used before; without one the
+	// keyboard would be left to nobody.
+	SurfaceRef previous;
+	for (auto& entry : fByWindowID) {
+		const SurfaceRef& candidate = entry.second;
+		if (candidate == leaving || candidate->kind == SURFACE_POPUP || !candidate->shown
+			|| candidate->window == nullptr)
+			continue;
+		if (!previous || candidate->activation > previous->activation)
+			previous = candidate;
+	}
+	if (previous)
+		SDL_SetWindowInputFocus(previous->window);
 }
 
 
