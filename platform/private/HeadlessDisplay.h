@@ -50,8 +50,10 @@ public:
 	virtual	void			SetClipboardText(const char* text);
 
 	// Test API. Input goes to the topmost shown surface under the point (popups above the
-	// others); a press keeps the pointer on its surface until every button is released.
-	// Keys go to the focused surface.
+	// others); a press keeps the pointer on its surface until every button is released,
+	// and brings a window forward and focuses it. Keys go to the focused surface. The
+	// modifiers given with an event are added to the held ones and stay in modifiers()
+	// until the next injected event, since windows handle their input later.
 			void			SetScreenSize(int32 width, int32 height);
 			void			MouseDown(BPoint screenPoint,
 								uint32 buttons = B_PRIMARY_MOUSE_BUTTON,
@@ -62,8 +64,7 @@ public:
 								uint32 modifiers = 0);
 			void			Wheel(BPoint screenPoint, float deltaX, float deltaY);
 
-			// bytes is the UTF-8 text of the key (B_TAB, B_ENTER, "a", ...); modifiers
-			// are held for the duration of the key.
+			// bytes is the UTF-8 text of the key (B_TAB, B_ENTER, "a", ...).
 			void			KeyDown(const char* bytes, int32 key = 0, uint32 modifiers = 0);
 			void			KeyUp(const char* bytes, int32 key = 0, uint32 modifiers = 0);
 			void			PressKey(const char* bytes, int32 key = 0, uint32 modifiers = 0);
