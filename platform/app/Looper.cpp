@@ -139,7 +139,9 @@ BLooper::_PostMessage(BMessage* message, BHandler* handler, BHandler* replyTo)
 		BLooper* replyLooper = replyTo->Looper();
 		routing.SetReply(replyLooper != nullptr ? replyLooper->fToken : -1, replyTo->fToken);
 	}
-	return fState->Post(copy);
+	// The looper may delete itself while we are still in Post(): keep its state alive.
+	std::shared_ptr<LooperState> state = fState;
+	return state->Post(copy);
 }
 
 
@@ -321,7 +323,9 @@ BLooper::Lock()
 void
 BLooper::Unlock()
 {
-	fState->lock.Unlock();
+	// Another thread may delete the looper the moment the lock is free.
+	std::shared_ptr<LooperState> state = fState;
+	state->lock.Unlock();
 }
 
 
