@@ -373,7 +373,8 @@ bool
 MainWindow::QuitRequested()
 {
 	SaveSettings();
-	be_app->PostMessage(B_QUIT_REQUESTED);
+	// Through a messenger: the application may be gone before a plain post returns.
+	be_app_messenger.SendMessage(B_QUIT_REQUESTED);
 	return true;
 }
 

@@ -12,6 +12,7 @@
 #include <HeadlessDisplay.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
+#include <Messenger.h>
 #include <Window.h>
 #include <SoundRecorder.h>
 #include <TimerClock.h>
@@ -72,6 +73,7 @@ public:
 		std::promise<void> ready;
 		fThread = std::thread([this, &ready]() {
 			fApp = new App();
+			fAppMessenger = BMessenger(fApp);
 			ready.set_value();
 			fApp->Run();
 			delete fApp;
@@ -91,6 +93,7 @@ public:
 		fThread = std::thread([this, &ready]() {
 			fApp = new BApplication("application/x-vnd.zq-Talvane");
 			gGameStyle = new GameStyle(NULL);
+			fAppMessenger = BMessenger(fApp);
 			ready.set_value();
 			fApp->Run();
 			delete fApp;
@@ -102,7 +105,9 @@ public:
 	void Stop()
 	{
 		if (fThread.joinable()) {
-			be_app->PostMessage(B_QUIT_REQUESTED);
+			// A messenger, not the looper itself: the application deletes itself on its
+			// own thread once it has quit, possibly before a plain post has returned.
+			fAppMessenger.SendMessage(B_QUIT_REQUESTED);
 			fThread.join();
 		}
 		delete gGameStyle;
@@ -116,7 +121,7 @@ public:
 	{
 		if (!fThread.joinable())
 			return;
-		Main()->PostMessage(B_QUIT_REQUESTED);
+		BMessenger(Main()).SendMessage(B_QUIT_REQUESTED);
 		fThread.join();
 	}
 
@@ -298,6 +303,7 @@ private:
 	BPrivate::ManualTimerClock fClock;
 	std::thread fThread;
 	BApplication* fApp = NULL;
+	BMessenger fAppMessenger;
 	std::string fConfigDir;
 };
 
