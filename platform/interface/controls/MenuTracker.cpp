@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "MenuLook.h"
 
@@ -49,7 +50,11 @@ MenuTracker::MenuTracker(BMenuBar* bar)
 	fBarSelected(-1),
 	fSwallowUp(false),
 	fEnteredMenu(false),
-	fBeganMenus(false)
+	fBeganMenus(false),
+	// A real screen is slow to make popups, so they are kept hidden for the next time. The
+	// headless screen looks a window's surface up by its owner, and a kept popup (owned by
+	// the window) could be found instead of the window itself: there they go when closed.
+	fKeepSurfaces(strcmp(Display()->Name(), "headless") != 0)
 {
 }
 
@@ -204,8 +209,14 @@ MenuTracker::_CloseFrom(size_t depth)
 		if (std::find(fClosedOrigins.begin(), fClosedOrigins.end(), origin)
 				== fClosedOrigins.end())
 			fClosedOrigins.push_back(origin);
-		if (last < fSurfaces.size() && fSurfaces[last] >= 0)
-			Display()->HideSurface(fSurfaces[last]);
+		if (last < fSurfaces.size() && fSurfaces[last] >= 0) {
+			if (fKeepSurfaces)
+				Display()->HideSurface(fSurfaces[last]);
+			else {
+				Display()->DestroySurface(fSurfaces[last]);
+				fSurfaces[last] = -1;
+			}
+		}
 		fLevels.pop_back();
 	}
 }

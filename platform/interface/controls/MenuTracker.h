@@ -78,6 +78,7 @@ private:
 			bool			fSwallowUp;
 			bool			fEnteredMenu;
 			bool			fBeganMenus;
+			bool			fKeepSurfaces;
 };
 
 }	// namespace BPrivate

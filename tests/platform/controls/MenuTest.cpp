@@ -1,5 +1,6 @@
 #include "ControlsTestSupport.h"
 
+#include <Bitmap.h>
 #include <Button.h>
 #include <Menu.h>
 #include <MenuBar.h>
@@ -389,6 +390,27 @@ TEST_F(MenuBarTest, AClickThatClosesAMenuIsUsedUpAndLaterOnesArrive)
 	Screen()->PressKey('n', B_COMMAND_KEY);
 	Idle();
 	EXPECT_EQ(fWindow->Count(kNew), 1u);
+}
+
+
+TEST_F(MenuBarTest, AClosedMenuIsNotTakenForItsWindow)
+{
+	Screen()->Click(BarItemPoint(1));
+	Idle();
+	ASSERT_EQ(Popups().size(), 1u);
+	Screen()->PressKey(B_ESCAPE);
+	// A click raises the window above where its menu was.
+	Screen()->Click(ScreenPoint(fWindow->Background(), BPoint(300, 180)));
+	Idle();
+
+	BPrivate::HeadlessSurfaceInfo info;
+	ASSERT_TRUE(Screen()->GetSurfaceInfo(fWindow, &info));
+	EXPECT_EQ(info.kind, BPrivate::SURFACE_TITLED);
+	EXPECT_TRUE(info.visible);
+	std::unique_ptr<BBitmap> grab(Screen()->GrabWindow(fWindow));
+	ASSERT_NE(grab, nullptr);
+	BAutolock lock(fWindow);
+	EXPECT_FLOAT_EQ(grab->Bounds().Width(), fWindow->Bounds().Width());
 }
 
 
