@@ -2,6 +2,8 @@
 #include "GameHarness.h"
 #include "Settings.h"
 
+#include <sys/stat.h>
+
 TEST(AppTest, OnlyTheExactSingleArgumentTurnsCheatModeOn)
 {
 	const struct {
@@ -83,4 +85,24 @@ TEST_F(AppStartTest, ClosingTheWindowEndsTheLoopAfterSavingTheSettings)
 	GameHarness::ResetGlobals();
 	ASSERT_EQ(LoadGameSettings(fGame.SettingsFile().c_str()), B_OK);
 	EXPECT_EQ(gDifficulty, DIFFICULTY_INTERMEDIATE);
+}
+
+TEST_F(AppStartTest, SettingsPathThatIsAFolderGivesDefaultsAndIsLeftAlone)
+{
+	std::string folder = fGame.FreshSettingsFolder() + "/Talvane";
+	ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+	fGame.Start();
+	EXPECT_EQ(gDifficulty, DIFFICULTY_BEGINNER);
+	EXPECT_TRUE(fGame.Marked("Beginner"));
+	EXPECT_EQ(fGame.Count(), 10);
+
+	BMessage level(M_SET_DIFFICULTY);
+	level.AddInt32("level", DIFFICULTY_EXPERT);
+	fGame.Post(&level);
+	fGame.CloseMainWindow();
+	// The application still ended, and the folder is as it was.
+	struct stat info;
+	ASSERT_EQ(lstat(folder.c_str(), &info), 0);
+	EXPECT_TRUE(S_ISDIR(info.st_mode));
+	EXPECT_TRUE(TestEnvironment::ReadFile(folder + "/Talvane").empty());
 }
