@@ -2,7 +2,7 @@
 // while shown, for window_geometry.sh. Its whole content is teal but for a red 10 x 10 square
 // that follows the bottom-right corner. Keys: "r" resizes to 200 x 150, "m" moves the content
 // to screen (300, 250), "q" quits; the close box asks to quit too. It prints
-//     resized / moved / quit-requested / activated <0|1>
+//     resized / moved / quit-requested / activated <0|1> / frame-moved <x> <y>
 
 #include <Application.h>
 #include <Message.h>
@@ -65,6 +65,12 @@ public:
 		AddChild(new KeyView(Bounds()));
 		// Fitted before the first Show, as the game's main window is.
 		ResizeTo(299, 199);
+	}
+
+	void FrameMoved(BPoint where) override
+	{
+		printf("frame-moved %g %g\n", where.x, where.y);
+		fflush(stdout);
 	}
 
 	void WindowActivated(bool active) override

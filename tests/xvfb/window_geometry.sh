@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A real SDL window under Xvfb, without and with a window manager, that is resized before it
 # is first shown and then resized and moved while shown: each time its content area is where
-# and as large as asked, and drawn to its edges. Under openbox the close box asks it to quit.
+# and as large as asked, and drawn to its edges. A move from outside is reported to it.
+# Under openbox the close box asks it to quit.
 #
 #   window_geometry.sh <game build folder> <tests build folder>
 
@@ -41,9 +42,22 @@ run_once() {
 	expect_geometry Geometry "300 250 200 150" 3
 	expect_content 300 250 200 150
 
+	# Moved by someone else (the window manager, or a tool without one): the window learns
+	# where its content now is.
+	xdotool search --name '^Geometry$' windowmove 500 400
+	local i got want
+	for i in $(seq 1 40); do
+		want=$(window_geometry Geometry | awk '{ print "frame-moved", $1, $2 }')
+		got=$(grep '^frame-moved' "$XVFB_LOG" | tail -n 1)
+		[ "$got" = "$want" ] && [ "$want" != "frame-moved 300 250" ] && break
+		sleep 0.05
+	done
+	[ "$got" = "$want" ] || fail "[$label] after an outside move the window reported '$got', the screen has '$want'"
+	expect_content $(window_geometry Geometry)
+
 	if [ "$wm" = 1 ]; then
 		# The close box, through the window manager.
-		xdotool mousemove 350 300 click 1 key alt+F4
+		xdotool mousemove 550 450 click 1 key alt+F4
 	else
 		xdotool key q
 	fi

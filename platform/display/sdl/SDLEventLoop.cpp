@@ -148,6 +148,8 @@ BPrivate::SDLBackend::HandleWindowEvent(const SDL_WindowEvent& event,
 		case SDL_WINDOWEVENT_MOVED:
 			if (popup)
 				break;
+			if (surface->placing && SDL_TICKS_PASSED(SDL_GetTicks(), surface->placingUntil))
+				surface->placing = false;
 			if (surface->placing) {
 				// The window manager framed the window where the content should be: move
 				// the content there, once; what it reports next is the player's doing.

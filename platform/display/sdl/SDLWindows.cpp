@@ -19,6 +19,10 @@ namespace {
 // ready one well under a millisecond.
 const size_t kPopupPoolSize = 2;
 
+// How long after showing a window its first reported move counts as the window manager's
+// placement; without a window manager none comes, and a later move is someone else's.
+const uint32 kPlacementTime = 1000;	// ms
+
 const uint32 kPopupFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU
 	| SDL_WINDOW_SKIP_TASKBAR;
 
@@ -161,6 +165,7 @@ BPrivate::SDLBackend::ShowWindow(const SurfaceRef& surface)
 	// HandleWindowEvent). Setting it right here would be too early and wait for nothing.
 	surface->placing = true;
 	SDL_ShowWindow(surface->window);
+	surface->placingUntil = SDL_GetTicks() + kPlacementTime;
 }
 
 
