@@ -197,6 +197,7 @@ BWindow::_Init(BRect frame, const char* title, window_look look, window_feel fee
 
 BWindow::~BWindow()
 {
+	fQuitting = true;
 	BPrivate::UnregisterWindow(this);
 	RemoveShownModal(this);
 
