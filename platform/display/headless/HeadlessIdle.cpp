@@ -32,15 +32,17 @@ HeadlessDisplay::WaitUntilIdle(bigtime_t timeout)
 
 		bool allIdle = true;
 		for (BLooper* looper : loopers) {
-			if (!IsLooperIdle(looper))
-				allIdle = false;
+			bool wasIdle = IsLooperIdle(looper);
 			bigtime_t remaining = deadline - system_time();
 			if (remaining <= 0)
 				return false;
-			// Loopers that are gone or not running yet have nothing to wait for.
 			status_t status = WaitForLooperIdle(looper, remaining);
 			if (status == B_TIMED_OUT)
 				return false;
+			// Loopers that are gone or not running (an application that tests never
+			// run) have nothing that will ever be dispatched: they do not count.
+			if (status == B_OK && !wasIdle)
+				allIdle = false;
 		}
 		quietRounds = allIdle ? quietRounds + 1 : 0;
 		if (system_time() >= deadline)

@@ -391,3 +391,60 @@ TEST(WindowLifecycleTest, SeveralWindowsDrawAtOnceWhileOthersPostToThem)
 	for (int i = 0; i < kWindows; i++)
 		EXPECT_EQ(PixelAt(windows[i].get(), 50, 50), kGreen) << "window " << i;
 }
+
+
+TEST(WindowLifecycleTest, ZoomFillsTheScreenAndMinimizeTakesTheWindowOffIt)
+{
+	App();
+	HookWindow* window = new HookWindow(BRect(10, 10, 59, 59));
+	WindowPtr shown = ShowWindow(window);
+	window->PostMessage(B_ZOOM);
+	Idle();
+	ASSERT_TRUE(window->Lock());
+	EXPECT_EQ(window->Frame(), BScreen().Frame());
+	window->Unlock();
+
+	BMessage minimize(B_MINIMIZE);
+	minimize.AddBool("minimize", true);
+	window->PostMessage(&minimize);
+	Idle();
+	EXPECT_EQ(Screen()->WindowAt(BPoint(30, 30)), nullptr);
+	EXPECT_TRUE(window->IsMinimized());
+	minimize.ReplaceBool("minimize", false);
+	window->PostMessage(&minimize);
+	Idle();
+	EXPECT_EQ(Screen()->WindowAt(BPoint(30, 30)), window);
+}
+
+
+TEST(WindowLifecycleTest, WaitUntilIdleIgnoresAnApplicationThatIsNotRunning)
+{
+	App();
+	// Nobody runs this test program's application: what is posted to it stays queued.
+	be_app->PostMessage('stay');
+	bigtime_t start = system_time();
+	EXPECT_TRUE(Screen()->WaitUntilIdle(2000000));
+	EXPECT_LT(system_time() - start, 1000000);
+}
+
+
+TEST(WindowLifecycleTest, SetFontTakesOnlyThePartsAskedFor)
+{
+	App();
+	BView view(BRect(0, 0, 9, 9), "font", B_FOLLOW_NONE, 0);
+	BFont big(be_bold_font);
+	big.SetSize(30);
+	view.SetFont(&big, B_FONT_SIZE);
+	BFont now;
+	view.GetFont(&now);
+	EXPECT_EQ(now.Size(), 30);
+	EXPECT_EQ(now.Face(), be_plain_font->Face()) << "the face was not asked for";
+	view.SetFont(&big);
+	view.GetFont(&now);
+	EXPECT_TRUE(now == big);
+	view.SetFontSize(8);
+	EXPECT_LT(view.StringWidth("wide words"), big.StringWidth("wide words"));
+	font_height height;
+	view.GetFontHeight(&height);
+	EXPECT_GT(height.ascent, 0);
+}
