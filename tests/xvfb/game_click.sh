@@ -62,6 +62,7 @@ status=0
 
 run_case() {
 	local name=$1
+	rm -f "$XDG_CONFIG_HOME/Talvane"
 	"$GAME" >"$OUT/$name-game.log" 2>&1 &
 	local game=$!
 	PIDS+=($game)
@@ -180,6 +181,26 @@ sys.exit(1 if failures else 0)
 PY
 	then
 		status=1
+	fi
+
+	if [ "$name" = "openbox" ]; then
+		# Closed the way a player closes it: the game saves its settings and exits with 0.
+		xdotool windowactivate --sync "$window" >/dev/null 2>&1
+		xdotool key --window "$window" alt+F4 >/dev/null 2>&1
+		for i in $(seq 50); do
+			kill -0 "$game" 2>/dev/null || break
+			sleep 0.1
+		done
+		if kill -0 "$game" 2>/dev/null; then
+			echo "FAIL [$name]: the game did not end when its window was closed"
+			status=1
+		else
+			wait "$game"
+			local code=$?
+			[ $code -eq 0 ] || { echo "FAIL [$name]: exit status $code"; status=1; }
+			[ -s "$XDG_CONFIG_HOME/Talvane" ] \
+				|| { echo "FAIL [$name]: no settings file after closing"; status=1; }
+		fi
 	fi
 	kill "$game" 2>/dev/null
 	wait "$game" 2>/dev/null
