@@ -587,3 +587,30 @@ TEST(LooperTest, LockingALooperThatIsGoneFails)
 	waiter.join();
 	EXPECT_EQ(result, 0);
 }
+
+
+TEST(LooperTest, UnhandledMessagesPassAlongTheNextHandlerChain)
+{
+	Log log;
+	RecordingLooper* looper = new RecordingLooper(log);
+	BHandler* first = new BHandler("pass-through");
+	RecordingHandler* last = new RecordingHandler(log);
+	looper->AddHandler(first);
+	looper->AddHandler(last);
+	first->SetNextHandler(last);
+	EXPECT_EQ(first->NextHandler(), last);
+	BHandler* alone = new BHandler("alone");
+	looper->AddHandler(alone);
+
+	looper->Run();
+	looper->PostMessage(kPing, first);
+	looper->PostMessage(kPing, alone);	// no next handler: quietly dropped
+	ASSERT_EQ(WaitForLooperIdle(looper), B_OK);
+	auto entries = log.Take();
+	ASSERT_EQ(entries.size(), 1u);
+	EXPECT_EQ(entries[0].first, last);
+	QuitLooper(looper);
+	delete first;
+	delete last;
+	delete alone;
+}
