@@ -40,7 +40,6 @@ run_once() {
 	# Each key once; text keys carry their text, shortcuts their own character.
 	xdotool key --delay 40 ctrl+n shift+a a Return Escape Left BackSpace Delete Home alt+b \
 		super+c
-	xdotool type --delay 40 'é'
 	sleep 0.5
 	expect_lines key "key 6e raw=110 mods=402
 key 41 raw=97 mods=101
@@ -52,8 +51,20 @@ key 08 raw=8 mods=0
 key 7f raw=127 mods=0
 key 01 raw=1 mods=0
 key 62 raw=98 mods=4040
-key 63 raw=99 mods=1004
-key c3a9 raw=233 mods=0"
+key 63 raw=99 mods=1004"
+
+	# A character beyond ASCII arrives as its UTF-8 text. xdotool types it by remapping a key
+	# for a moment, and the program may look the key up after the mapping went back: try a few
+	# times, and nothing else may arrive meanwhile.
+	local attempt
+	for attempt in 1 2 3; do
+		xdotool type --delay 60 'é'
+		sleep 0.3
+		grep -qxF "key c3a9 raw=233 mods=0" "$XVFB_LOG" && break
+	done
+	lines_of key | tail -n +12 | grep -vxF "key c3a9 raw=233 mods=0" \
+		&& fail "[$label] typing é delivered something else"
+	grep -qxF "key c3a9 raw=233 mods=0" "$XVFB_LOG" || fail "[$label] typing é never delivered its text"
 
 	# Press inside, leave the window to the upper left and far to the lower right, release
 	# out there: the window hears all of it, in its own coordinates.
