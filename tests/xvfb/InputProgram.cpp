@@ -2,6 +2,8 @@
 //     key <bytes in hex> raw=<raw_char> mods=<modifiers in hex, lock keys left out>
 //     wdown|wmoved|wup <x> <y> buttons=<b>   (window coordinates, moves only while held)
 //     activated <0|1>
+//     wheel <dx> <dy>
+//     clipboard <text>                       (key "k": set and read back the clipboard)
 // Key "p" opens a popup window "Popup" at screen (400, 300), 100 x 80, which reports
 //     popup-key <bytes in hex>
 //     popup-down <x> <y>
@@ -10,6 +12,7 @@
 // its key "c". Key "z" quits.
 
 #include <Application.h>
+#include <DisplayBackend.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
 #include <MessageRunner.h>
@@ -195,6 +198,11 @@ private:
 					(new PopupWindow)->Show();
 				else if (strcmp(bytes, "d") == 0)
 					(new SecondWindow)->Show();
+				else if (strcmp(bytes, "k") == 0) {
+					// From this window's thread: the read waits for the main thread.
+					BPrivate::Display()->SetClipboardText("talvane clip \xc3\xa9");
+					Say("clipboard %s\n", BPrivate::Display()->ClipboardText().String());
+				}
 				else if (strcmp(bytes, "z") == 0)
 					be_app->PostMessage(B_QUIT_REQUESTED);
 				break;
@@ -208,6 +216,10 @@ private:
 				break;
 			case B_MOUSE_UP:
 				Say("wup %g %g buttons=%d\n", where.x, where.y, buttons);
+				break;
+			case B_MOUSE_WHEEL_CHANGED:
+				Say("wheel %g %g\n", message->GetFloat("be:wheel_delta_x", 0),
+					message->GetFloat("be:wheel_delta_y", 0));
 				break;
 		}
 	}

@@ -81,6 +81,19 @@ key 63 raw=99 mods=1004"
 	grep -qxF "wmoved 500 400 buttons=1" "$XVFB_LOG" || fail "[$label] the drag to the lower right was not followed"
 	grep -qxF "wup 500 400 buttons=0" "$XVFB_LOG" || fail "[$label] the release outside was not reported"
 
+	# The wheel, in our direction: down is positive.
+	xdotool mousemove 150 130 click 5
+	sleep 0.1
+	xdotool click 4
+	sleep 0.3
+	expect_lines wheel "wheel 0 1
+wheel 0 -1"
+
+	# The clipboard, set and read back from a window's thread.
+	xdotool key k
+	sleep 0.3
+	grep -qxF "clipboard talvane clip é" "$XVFB_LOG" || fail "[$label] the clipboard did not give back its text"
+
 	# A popup: exactly placed, on top, fed the keys, and the parent stays active.
 	local activations
 	activations=$(lines_of activated | wc -l)
