@@ -48,6 +48,7 @@ private:
 	friend class BPrivate::TextInput;
 
 			void			_LayoutTextView();
+			void			_UpdateTextRect();
 			void			_TextChanged();
 			void			_Commit();
 			void			_FocusChanged();

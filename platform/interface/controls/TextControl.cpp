@@ -24,7 +24,8 @@ const float kEntryInset = 2;
 BTextControl::BTextControl(BRect frame, const char* name, const char* label, const char* text,
 	BMessage* message, uint32 resizingMode, uint32 flags)
 	:
-	BControl(frame, name, label, message, resizingMode, flags & ~B_NAVIGABLE),
+	BControl(frame, name, label, message, resizingMode,
+		(flags & ~B_NAVIGABLE) | B_FRAME_EVENTS),
 	fText(NULL),
 	fModificationMessage(NULL),
 	fLabelAlign(B_ALIGN_LEFT),
@@ -76,13 +77,22 @@ BTextControl::_LayoutTextView()
 		frame.bottom = frame.top + 1;
 	fText->MoveTo(frame.LeftTop());
 	fText->ResizeTo(frame.Width(), frame.Height());
+	_UpdateTextRect();
+}
 
+
+void
+BTextControl::_UpdateTextRect()
+{
 	// One line, centred vertically, with a little room at the sides for the caret.
+	BRect bounds = fText->Bounds();
 	BFont font;
 	fText->GetFontAndColor(&font, NULL);
 	float lineHeight = ControlLook::LineHeight(font);
-	float top = std::floor((frame.Height() + 1 - lineHeight) / 2);
-	fText->SetTextRect(BRect(4, top, frame.Width() - 4, top + lineHeight - 1));
+	float top = std::floor((bounds.Height() + 1 - lineHeight) / 2);
+	BRect rect(4, top, std::max(bounds.Width() - 4, 5.0f), top + lineHeight - 1);
+	if (rect != fText->TextRect())
+		fText->SetTextRect(rect);
 }
 
 

@@ -11,7 +11,7 @@ namespace BPrivate {
 TextInput::TextInput(BRect frame, BTextControl* control)
 	:
 	BTextView(frame, "_input_", BRect(0, 0, frame.Width(), frame.Height()),
-		B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE | B_PULSE_NEEDED),
+		B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE | B_PULSE_NEEDED | B_FRAME_EVENTS),
 	fControl(control),
 	fQuiet(false),
 	fFocused(false)
@@ -77,6 +77,15 @@ TextInput::MouseDown(BPoint where)
 	if (!fControl->IsEnabled())
 		return;
 	BTextView::MouseDown(where);
+}
+
+
+void
+TextInput::FrameResized(float width, float height)
+{
+	// Resized with its control: the text keeps filling the box.
+	BTextView::FrameResized(width, height);
+	fControl->_UpdateTextRect();
 }
 
 

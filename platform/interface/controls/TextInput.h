@@ -17,6 +17,7 @@ public:
 	virtual	void			KeyDown(const char* bytes, int32 numBytes);
 	virtual	void			MakeFocus(bool focused = true);
 	virtual	void			MouseDown(BPoint where);
+	virtual	void			FrameResized(float width, float height);
 
 			void			SetTextQuietly(const char* text);
 

@@ -214,6 +214,35 @@ TEST_F(TextControlTest, DividerPlacesTheEntryBox)
 }
 
 
+TEST_F(TextControlTest, ResizedFieldKeepsItsTextFillingTheBox)
+{
+	// As the new best-time dialog does it: preferred size first, then the full width.
+	BTextControl* name = new BTextControl(BRect(10, 100, 289, 140), "name", "", "Anonymous",
+		new BMessage(kCommitted));
+	ShowAndActivate(fWindow);
+	{
+		BAutolock lock(fWindow);
+		fWindow->Background()->AddChild(name);
+		name->ResizeToPreferred();
+		name->ResizeTo(279, name->Bounds().Height());
+		name->SetDivider(0);
+		BTextView* text = name->TextView();
+		EXPECT_GT(text->Bounds().Width(), 260);
+		EXPECT_NEAR(text->TextRect().right, text->Bounds().right - 4, 1);
+		name->MakeFocus(true);
+	}
+	// A long name typed at the end scrolls only once it reaches the right edge of the box.
+	Screen()->PressKey(B_END);
+	Screen()->TypeText(" the Third");
+	Idle();
+	BAutolock lock(fWindow);
+	EXPECT_STREQ(name->Text(), "Anonymous the Third");
+	BPoint caret = name->TextView()->PointAt(name->TextView()->TextLength());
+	EXPECT_GT(caret.x, 100);
+	EXPECT_LT(caret.x, name->TextView()->Bounds().right);
+}
+
+
 TEST(TextControlSizeTest, PreferredHeightFitsOneLine)
 {
 	BTextControl control(BRect(0, 0, 200, 300), "c", "Label:", "text", nullptr);
