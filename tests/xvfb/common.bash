@@ -36,17 +36,19 @@ need_tools() {
 	done
 }
 
-# Starts Xvfb on the first free display number and exports DISPLAY.
+# Starts Xvfb on a free display number and exports DISPLAY. Xvfb picks the number itself, so
+# scripts running side by side never take the same one.
 start_xvfb() {
-	local n=90 i
-	while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-	Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >"$XVFB_TMP/xvfb.log" 2>&1 &
+	local n="" i
+	Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$XVFB_TMP/display" \
+		>"$XVFB_TMP/xvfb.log" 2>&1 &
 	XVFB_PIDS+=($!)
-	for i in $(seq 1 100); do
-		[ -e /tmp/.X11-unix/X$n ] && break
+	for i in $(seq 1 200); do
+		n=$(head -n 1 "$XVFB_TMP/display" 2>/dev/null)
+		[ -n "$n" ] && break
 		sleep 0.05
 	done
-	[ -e /tmp/.X11-unix/X$n ] || fail "Xvfb did not start on :$n"
+	[ -n "$n" ] || fail "Xvfb did not start: $(cat "$XVFB_TMP/xvfb.log")"
 	export DISPLAY=:$n
 	# A display without a window manager still needs a moment before it takes clients.
 	for i in $(seq 1 100); do
