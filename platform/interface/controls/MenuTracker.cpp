@@ -154,7 +154,12 @@ MenuTracker::Open(int32 barIndex, bool byKeyboard)
 	BRect anchor = fBar->ConvertToScreen(item->Frame());
 	anchor.bottom = fBar->ConvertToScreen(fBar->Bounds()).bottom;
 	_OpenLevel(item->Submenu(), anchor, true);
-	if (byKeyboard && !fLevels.empty())
+	if (fLevels.empty()) {
+		// The display could not give us a popup: stay out of the way.
+		CloseAll();
+		return;
+	}
+	if (byKeyboard)
 		_Select(0, _NextSelectable(fLevels[0], -1, 1), false);
 }
 
