@@ -194,8 +194,8 @@ DrawButton(BView* view, BRect bounds, const char* label, uint32 flags, rgb_color
 
 	if (isDefault) {
 		// The default button wears a darker ring in the outer pixel.
-		StrokeRoundBox(view, bounds, Mix(background, make_color(70, 70, 70), 0.75f),
-			background);
+		StrokeRoundBox(view, bounds, Mix(background, make_color(70, 70, 70),
+			disabled ? 0.35f : 0.75f), background);
 	}
 
 	rgb_color border = ui_color(B_CONTROL_BORDER_COLOR);

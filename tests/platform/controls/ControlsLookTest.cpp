@@ -177,6 +177,31 @@ TEST_F(ControlsLookTest, FocusedFieldWearsTheNavigationColour)
 }
 
 
+TEST_F(ControlsLookTest, FocusedButtonWearsTheNavigationColourAndDisabledOneIsFaint)
+{
+	{
+		BAutolock lock(fWindow);
+		fPlain->MakeFocus(true);
+		fDefault->SetEnabled(false);
+	}
+	ShowAndActivate(fWindow);
+	std::unique_ptr<BBitmap> grab(Screen()->GrabWindow(fWindow));
+	ASSERT_NE(grab, nullptr);
+	SaveIfAsked(grab.get(), "controls-focused-button.png");
+
+	rgb_color navigation = ui_color(B_KEYBOARD_NAVIGATION_COLOR);
+	auto isNavigation = [navigation](rgb_color c) { return c == navigation; };
+	EXPECT_GT(CountPixels(grab.get(), WindowRect(fPlain), isNavigation), 100);
+	EXPECT_EQ(CountPixels(grab.get(), WindowRect(fDefault), isNavigation), 0);
+	// A disabled label is drawn, but faintly: no really dark pixels.
+	auto dark = [](rgb_color c) { return Brightness(c) < 250; };
+	auto drawn = [](rgb_color c) { return Brightness(c) < 560; };
+	EXPECT_EQ(CountPixels(grab.get(), WindowRect(fDefault).InsetByCopy(3, 3), dark), 0);
+	EXPECT_GT(CountPixels(grab.get(), WindowRect(fDefault).InsetByCopy(3, 3), drawn), 10);
+	EXPECT_GT(CountPixels(grab.get(), WindowRect(fPlain).InsetByCopy(3, 3), dark), 10);
+}
+
+
 TEST_F(ControlsLookTest, DefaultButtonHasADarkerRingAndPressedFaceIsDarker)
 {
 	ShowAndActivate(fWindow);
