@@ -7,6 +7,8 @@
 
 namespace BPrivate {
 
+const int32 kMaxFieldBytes = 64 * 1024;
+
 
 TextInput::TextInput(BRect frame, BTextControl* control)
 	:
@@ -18,6 +20,9 @@ TextInput::TextInput(BRect frame, BTextControl* control)
 {
 	fSingleLine = true;
 	SetWordWrap(false);
+	// A one-line field has no use for megabytes of pasted text, and redrawing them on
+	// every key would make typing crawl.
+	SetMaxBytes(kMaxFieldBytes);
 }
 
 

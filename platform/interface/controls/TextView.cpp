@@ -760,12 +760,15 @@ BTextView::OffsetAt(BPoint point) const
 	if (x <= 0)
 		return info.offset;
 
-	// The character boundary nearest to x.
+	if (x >= info.width)
+		return info.offset + info.length;
+	// The character boundary nearest to x; widths add up one character at a time so that
+	// a very long line costs no more than its length.
 	int32 previous = 0;
 	float previousWidth = 0;
 	while (previous < info.length) {
 		int32 next = Utf8::NextChar(text, info.length, previous);
-		float width = fFont.StringWidth(text, next);
+		float width = previousWidth + fFont.StringWidth(text + previous, next - previous);
 		if (width >= x)
 			return info.offset + (x - previousWidth < width - x ? previous : next);
 		previous = next;

@@ -243,6 +243,43 @@ TEST_F(TextControlTest, ResizedFieldKeepsItsTextFillingTheBox)
 }
 
 
+TEST_F(TextControlTest, AHugePasteIsCutToAFieldsSize)
+{
+	ShowAndActivate(fWindow);
+	std::string huge;
+	for (int32 i = 0; i < 500000; i++)
+		huge += "\xc3\xa9";	// é, two bytes
+	huge += "\nend";
+	Screen()->SetClipboardText(huge.c_str());
+	Screen()->PressKey('v', B_COMMAND_KEY);
+	Idle();
+	int32 length;
+	{
+		BAutolock lock(fWindow);
+		length = fField->TextView()->TextLength();
+		EXPECT_GT(length, 10000);
+		EXPECT_LE(length, 64 * 1024);
+		// Cut between characters, not inside one.
+		EXPECT_EQ(length % 2, 0);
+		EXPECT_EQ(fField->TextView()->CountLines(), 1);
+	}
+	// Full: a typed digit does not fit until a character is gone.
+	Screen()->TypeText("1");
+	Idle();
+	{
+		BAutolock lock(fWindow);
+		EXPECT_EQ(fField->TextView()->TextLength(), length);
+	}
+	Screen()->PressKey(B_HOME);
+	Screen()->PressKey(B_DELETE);
+	Screen()->TypeText("1");
+	Idle();
+	BAutolock lock(fWindow);
+	EXPECT_EQ(fField->Text()[0], '1');
+	EXPECT_EQ(fField->TextView()->TextLength(), length - 1);
+}
+
+
 TEST(TextControlSizeTest, PreferredHeightFitsOneLine)
 {
 	BTextControl control(BRect(0, 0, 200, 300), "c", "Label:", "text", nullptr);
