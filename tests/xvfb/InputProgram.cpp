@@ -1,6 +1,7 @@
 // A window that reports the input messages the display hands it, for input.sh:
 //     key <bytes in hex> raw=<raw_char> mods=<modifiers in hex, lock keys left out>
-//     wdown|wmoved|wup <x> <y> buttons=<b>   (window coordinates, moves only while held)
+//     wdown|wmoved|wup <x> <y> buttons=<b>   (window coordinates, moves only while held;
+//                                            a press adds clicks=<n>)
 //     activated <0|1>
 //     wheel <dx> <dy>
 //     clipboard <text>                       (key "k": set and read back the clipboard)
@@ -208,7 +209,8 @@ private:
 				break;
 			}
 			case B_MOUSE_DOWN:
-				Say("wdown %g %g buttons=%d\n", where.x, where.y, buttons);
+				Say("wdown %g %g buttons=%d clicks=%d\n", where.x, where.y, buttons,
+					message->GetInt32("clicks", 0));
 				break;
 			case B_MOUSE_MOVED:
 				if (buttons != 0)

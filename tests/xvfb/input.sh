@@ -76,10 +76,41 @@ key 63 raw=99 mods=1004"
 	sleep 0.2
 	xdotool mouseup 1
 	sleep 0.3
-	grep -qxF "wdown 50 30 buttons=1" "$XVFB_LOG" || fail "[$label] no press at (50, 30)"
+	grep -qxF "wdown 50 30 buttons=1 clicks=1" "$XVFB_LOG" || fail "[$label] no press at (50, 30)"
 	grep -qxF "wmoved -50 -40 buttons=1" "$XVFB_LOG" || fail "[$label] the drag to the upper left was not followed"
 	grep -qxF "wmoved 500 400 buttons=1" "$XVFB_LOG" || fail "[$label] the drag to the lower right was not followed"
 	grep -qxF "wup 500 400 buttons=0" "$XVFB_LOG" || fail "[$label] the release outside was not reported"
+
+	# Buttons: the middle one, a double click, and a second button pressed while the first
+	# is held, which reports both.
+	local before
+	before=$(lines_of 'w(down|up)' | wc -l)
+	xdotool mousemove 160 150 click 2
+	sleep 0.2
+	xdotool mousemove 170 160 click --repeat 2 --delay 60 1
+	# Past the double-click time, so the next press counts as a first one again.
+	sleep 0.7
+	xdotool mousemove 180 170 mousedown 1
+	sleep 0.1
+	xdotool mousedown 3
+	sleep 0.1
+	xdotool mouseup 3
+	sleep 0.1
+	xdotool mouseup 1
+	sleep 0.3
+	local buttons
+	buttons=$(lines_of 'w(down|up)' | tail -n +$((before + 1)))
+	[ "$buttons" = "wdown 60 50 buttons=4 clicks=1
+wup 60 50 buttons=0
+wdown 70 60 buttons=1 clicks=1
+wup 70 60 buttons=0
+wdown 70 60 buttons=1 clicks=2
+wup 70 60 buttons=0
+wdown 80 70 buttons=1 clicks=1
+wdown 80 70 buttons=3 clicks=1
+wup 80 70 buttons=1
+wup 80 70 buttons=0" ] || fail "[$label] the buttons were reported as:
+$buttons"
 
 	# The wheel, in our direction: down is positive.
 	xdotool mousemove 150 130 click 5
