@@ -621,12 +621,10 @@ BWindow::_HandleMouse(BMessage* message)
 					holder->fMouseEventMask = 0;
 					holder->fMouseEventOptions = 0;
 				}
-				// The pointer may have come to rest over another view.
-				BView* under = _ViewAt(fTopView, where);
-				if (holder->fWindow == this && under != holder && !holder->fMouseInside) {
-					if (fMouseView == holder)
-						fMouseView = NULL;
-				}
+				// Released outside: the holder already saw itself left, so the next move
+				// starts afresh with whatever view is under the pointer.
+				if (holder->fWindow == this && !holder->fMouseInside && fMouseView == holder)
+					fMouseView = NULL;
 			}
 			break;
 	}

@@ -219,6 +219,24 @@ TEST_F(InputTest, ReleaseOutsideReachesTheViewHoldingTheEventMask)
 }
 
 
+TEST_F(InputTest, AfterACapturedDragTheViewUnderThePointerIsEnteredOnce)
+{
+	fLeft->captureOnDown = true;
+	Show();
+	Screen()->MouseDown(At(10, 10));
+	Screen()->MouseMove(At(150, 20));
+	Screen()->MouseUp(At(150, 20));
+	Idle();
+	Clear();
+	Screen()->MouseMove(At(151, 20));
+	Idle();
+	std::vector<Event> moves = Events("moved");
+	ASSERT_EQ(moves.size(), 1u);
+	EXPECT_EQ(moves[0].view, "right");
+	EXPECT_EQ(moves[0].transit, uint32(B_ENTERED_VIEW));
+}
+
+
 TEST_F(InputTest, WithoutAMaskTheReleaseGoesToTheViewUnderThePointer)
 {
 	Show();
