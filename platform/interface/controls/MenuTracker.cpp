@@ -591,7 +591,24 @@ MenuTracker::_Key(BMessage* message)
 				_Choose(selected);
 			break;
 		default:
+		{
+			// A letter moves to the next item that starts with it.
+			uint8 letter = static_cast<uint8>(bytes[0]);
+			if (letter < 0x20 || letter >= 0x80 || bytes[1] != '\0')
+				break;
+			int32 count = level.menu->CountItems();
+			for (int32 step = 1; step <= count; step++) {
+				int32 index = (level.selected + step + count) % count;
+				BMenuItem* item = level.menu->ItemAt(index);
+				if (item->fSeparator || !item->IsEnabled())
+					continue;
+				if (std::tolower(static_cast<uint8>(item->Label()[0])) == std::tolower(letter)) {
+					_Select(last, index, false);
+					break;
+				}
+			}
 			break;
+		}
 	}
 	return B_SKIP_MESSAGE;
 }

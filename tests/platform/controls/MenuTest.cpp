@@ -442,6 +442,24 @@ TEST_F(MenuBarTest, KeyboardChoosesFromAnOpenMenu)
 }
 
 
+TEST_F(MenuBarTest, ALetterSelectsTheItemThatStartsWithIt)
+{
+	Screen()->Click(BarItemPoint(0));
+	Screen()->PressKey('p');
+	Screen()->PressKey(B_ENTER);
+	Idle();
+	EXPECT_EQ(fWindow->Count(kPause), 1u);
+
+	// Letters match either case.
+	Screen()->Click(BarItemPoint(0));
+	Screen()->PressKey('N');
+	Screen()->PressKey(B_ENTER);
+	Idle();
+	EXPECT_EQ(fWindow->Count(kNew), 1u);
+	EXPECT_TRUE(Popups().empty());
+}
+
+
 TEST_F(MenuBarTest, ShortcutsWorkWithoutOpeningTheMenu)
 {
 	Screen()->PressKey('n', B_COMMAND_KEY);
