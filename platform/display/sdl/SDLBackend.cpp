@@ -199,7 +199,13 @@ BPrivate::SDLBackend::MoveSurface(surface_id id, BPoint leftTop)
 	Perform([surface, x, y]() {
 		surface->x = surface->knownX = x;
 		surface->y = surface->knownY = y;
-		if (surface->window != nullptr)
+		if (surface->window == nullptr)
+			return;
+		// SDL waits up to 100 ms for a move to be confirmed; one that changes nothing would
+		// never be.
+		int currentX, currentY;
+		SDL_GetWindowPosition(surface->window, &currentX, &currentY);
+		if (currentX != x || currentY != y)
 			SDL_SetWindowPosition(surface->window, x, y);
 	});
 }
@@ -216,7 +222,12 @@ BPrivate::SDLBackend::ResizeSurface(surface_id id, int32 width, int32 height)
 	Perform([surface, width, height]() {
 		surface->width = width;
 		surface->height = height;
-		if (surface->window != nullptr)
+		if (surface->window == nullptr)
+			return;
+		// As with moves: the window answering an outside resize must not wait for nothing.
+		int currentWidth, currentHeight;
+		SDL_GetWindowSize(surface->window, &currentWidth, &currentHeight);
+		if (currentWidth != width || currentHeight != height)
 			SDL_SetWindowSize(surface->window, width, height);
 	});
 }
