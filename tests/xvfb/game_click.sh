@@ -36,16 +36,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody uses.
-for n in $(seq 90 140); do
-	if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-		DISPLAY_NUMBER=$n
-		break
-	fi
-done
-export DISPLAY=":$DISPLAY_NUMBER"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
+# The server picks a free display itself, so parallel runs never collide.
+: >"$OUT/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$OUT/display" >"$OUT/xvfb.log" 2>&1 &
 PIDS+=($!)
+for i in $(seq 100); do
+	[ -s "$OUT/display" ] && break
+	sleep 0.05
+done
+[ -s "$OUT/display" ] || { echo "FAIL: Xvfb did not start"; cat "$OUT/xvfb.log"; exit 1; }
+export DISPLAY=":$(tr -d '[:space:]' <"$OUT/display")"
 for i in $(seq 50); do
 	xdpyinfo >/dev/null 2>&1 && break
 	sleep 0.1
