@@ -34,6 +34,7 @@ private:
 	friend class BPrivate::MenuTracker;
 
 			BPrivate::MenuTracker* fTracker;
+			int32			fHovered;	// entry under the pointer while no menu is open
 };
 
 #endif	// _MENU_BAR_H

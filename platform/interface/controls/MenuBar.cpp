@@ -18,7 +18,8 @@ BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode, menu_layo
 	:
 	BMenu(frame, name, resizingMode, B_WILL_DRAW | B_FRAME_EVENTS | B_FULL_UPDATE_ON_RESIZE,
 		layout, resizeToFit),
-	fTracker(NULL)
+	fTracker(NULL),
+	fHovered(-1)
 {
 	fTracker = new MenuTracker(this);
 	SetViewColor(ui_color(B_MENU_BACKGROUND_COLOR));
@@ -77,7 +78,9 @@ BMenuBar::Draw(BRect)
 	BRect bounds = Bounds();
 	MenuLook::LayoutRow(this, bounds);
 	ViewMenuCanvas canvas(this);
-	MenuLook::DrawRow(canvas, this, bounds, fTracker != NULL ? fTracker->BarSelection() : -1);
+	bool open = fTracker != NULL && fTracker->IsOpen();
+	MenuLook::DrawRow(canvas, this, bounds, open ? fTracker->BarSelection() : -1,
+		open ? -1 : fHovered);
 }
 
 
@@ -88,6 +91,7 @@ BMenuBar::MouseDown(BPoint where)
 	for (int32 i = 0; i < CountItems(); i++) {
 		BRect frame = ItemAt(i)->Frame();
 		if (where.x >= frame.left && where.x <= frame.right) {
+			fHovered = -1;
 			fTracker->Open(i, false);
 			return;
 		}
@@ -98,6 +102,20 @@ BMenuBar::MouseDown(BPoint where)
 void
 BMenuBar::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
 {
+	int32 hovered = -1;
+	if (transit != B_EXITED_VIEW && transit != B_OUTSIDE_VIEW) {
+		for (int32 i = 0; i < CountItems(); i++) {
+			BRect frame = ItemAt(i)->Frame();
+			if (where.x >= frame.left && where.x <= frame.right) {
+				hovered = i;
+				break;
+			}
+		}
+	}
+	if (hovered != fHovered) {
+		fHovered = hovered;
+		Invalidate();
+	}
 	BMenu::MouseMoved(where, transit, dragMessage);
 }
 

@@ -293,7 +293,8 @@ MenuLook::RowWidth(BMenu* bar)
 
 
 void
-MenuLook::DrawRow(MenuCanvas& canvas, BMenu* bar, BRect bounds, int32 selected)
+MenuLook::DrawRow(MenuCanvas& canvas, BMenu* bar, BRect bounds, int32 selected,
+	int32 hovered)
 {
 	const BFont& font = *be_plain_font;
 	rgb_color panel = ui_color(B_MENU_BACKGROUND_COLOR);
@@ -316,6 +317,10 @@ MenuLook::DrawRow(MenuCanvas& canvas, BMenu* bar, BRect bounds, int32 selected)
 		if (i == selected && item->IsEnabled()) {
 			canvas.Fill(frame, ui_color(B_MENU_SELECTED_BACKGROUND_COLOR));
 			color = ui_color(B_MENU_SELECTED_ITEM_TEXT_COLOR);
+		} else if (i == hovered && item->IsEnabled()) {
+			// A light tint shows what a click would open.
+			canvas.Fill(frame, ControlLook::Mix(top, ui_color(B_MENU_SELECTED_BACKGROUND_COLOR),
+				0.18f));
 		}
 		canvas.Text(item->Label(), BPoint(frame.left + kBarItemPad,
 			ControlLook::Baseline(frame, font)), color);

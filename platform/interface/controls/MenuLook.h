@@ -70,7 +70,7 @@ public:
 	// Lays the items of a bar out in a row across the given bounds.
 	static	void			LayoutRow(BMenu* bar, BRect bounds);
 	static	void			DrawRow(MenuCanvas& canvas, BMenu* bar, BRect bounds,
-								int32 selected);
+								int32 selected, int32 hovered = -1);
 	static	float			RowWidth(BMenu* bar);
 };
 

@@ -242,6 +242,44 @@ TEST_F(ControlsLookTest, TextIsDrawnInsideItsViews)
 }
 
 
+TEST_F(ControlsLookTest, BarEntryUnderThePointerIsTinted)
+{
+	ShowAndActivate(fWindow);
+	BRect game;
+	BRect settings;
+	BPoint origin;
+	{
+		BAutolock lock(fWindow);
+		game = fMenuBar->ItemAt(0)->Frame();
+		settings = fMenuBar->ItemAt(1)->Frame();
+		origin = fMenuBar->ConvertToScreen(BPoint(0, 0)) - fWindow->Frame().LeftTop();
+	}
+	// A spot clear of the labels in each entry, in window coordinates.
+	BPoint gameSpot = origin + BPoint(game.left + 2, game.top + 3);
+	BPoint settingsSpot = origin + BPoint(settings.left + 2, settings.top + 3);
+	auto pixels = [&](rgb_color* a, rgb_color* b) {
+		std::unique_ptr<BBitmap> grab(Screen()->GrabWindow(fWindow));
+		*a = PixelAt(grab.get(), int32(gameSpot.x), int32(gameSpot.y));
+		*b = PixelAt(grab.get(), int32(settingsSpot.x), int32(settingsSpot.y));
+	};
+	rgb_color first;
+	rgb_color second;
+	pixels(&first, &second);
+	EXPECT_EQ(first, second);
+
+	Screen()->MouseMove(ScreenPoint(fMenuBar, BPoint(game.left + 8, game.top + 8)));
+	Idle();
+	pixels(&first, &second);
+	EXPECT_NE(first, second);
+	EXPECT_GT(first.blue, first.red);
+
+	Screen()->MouseMove(ScreenPoint(fWindow->Background(), BPoint(300, 200)));
+	Idle();
+	pixels(&first, &second);
+	EXPECT_EQ(first, second);
+}
+
+
 TEST_F(ControlsLookTest, OpenMenuShowsTheHoveredItemHighlighted)
 {
 	ShowAndActivate(fWindow);
