@@ -15,6 +15,15 @@
 
 #include "LooperState.h"
 
+
+namespace BPrivate {
+class DisplayBackend;
+// The interface kit's display, when the program has one. A backend that must own the main
+// thread installs its main-loop hook when it opens, so it opens here, before the loop starts,
+// even if the program makes its first window only later.
+DisplayBackend* Display() __attribute__((weak));
+}	// namespace BPrivate
+
 using namespace BPrivate;
 
 BApplication* be_app = nullptr;
@@ -229,6 +238,8 @@ BApplication::Run()
 	MessagePrivate(ready).SetTarget(state->token, false);
 	state->Post(ready, true);
 
+	if (BPrivate::Display != nullptr)
+		BPrivate::Display();
 	if (MainLoopHook* hook = GetMainLoopHook()) {
 		hook->Run(this);
 	} else {
