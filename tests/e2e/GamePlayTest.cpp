@@ -220,3 +220,43 @@ TEST_F(GamePlayTest, TimeDoesNotRunWhilePaused)
 	EXPECT_EQ(fGame.Time(), 3);
 	EXPECT_EQ(fGame.Picture()[5][5], '.');
 }
+
+TEST_F(GamePlayTest, CustomLevelAcceptedInItsDialogIsLaidAndMarked)
+{
+	gPlaySounds = false;
+	fGame.Start();
+	fGame.Post(M_SHOW_CUSTOM);
+	BWindow* dialog = fGame.WaitForOtherWindow();
+	ASSERT_NE(dialog, nullptr);
+	BPoint ok;
+	{
+		BAutolock lock(dialog);
+		const struct {
+			const char*	name;
+			const char*	value;
+		} kFields[] = {{"width", "12"}, {"height", "9"}, {"mines", "20"}};
+		for (const auto& field : kFields) {
+			BTextControl* control = dynamic_cast<BTextControl*>(dialog->FindView(field.name));
+			ASSERT_NE(control, nullptr) << field.name;
+			control->SetText(field.value);
+		}
+		BView* button = dialog->FindView("ok");
+		ASSERT_NE(button, nullptr);
+		BRect bounds = button->Bounds();
+		ok = button->ConvertToScreen(BPoint((bounds.left + bounds.right) / 2,
+			(bounds.top + bounds.bottom) / 2));
+	}
+	fGame.Display()->Click(ok);
+	fGame.Idle();
+
+	EXPECT_TRUE(fGame.OtherWindows().empty());
+	EXPECT_EQ(gDifficulty, DIFFICULTY_CUSTOM);
+	EXPECT_TRUE(fGame.Marked("Custom…"));
+	EXPECT_FALSE(fGame.Marked("Beginner"));
+	EXPECT_EQ(fGame.Count(), 20);
+	std::vector<std::string> picture = fGame.Picture();
+	ASSERT_EQ(picture.size(), 9u);
+	EXPECT_EQ(picture[0].size(), 12u);
+	BAutolock lock(fGame.Main());
+	EXPECT_EQ(fGame.Main()->Bounds().Width(), 12 * 24 + 20 - 1);
+}

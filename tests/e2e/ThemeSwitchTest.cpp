@@ -198,6 +198,28 @@ TEST_F(ThemeSwitchTest, SwitchMidGameRestartsTheClockAtTheNextPress)
 	EXPECT_EQ(fGame.Time(), 2);
 }
 
+TEST_F(ThemeSwitchTest, StrayThemeMessagesChangeNothingAndUnknownNamesFallBack)
+{
+	fGame.Start();
+	PickTheme("Large");
+	BBitmap* flag = gGameStyle->FlagSprite();
+
+	// Without a name: ignored.
+	fGame.Post(M_SET_THEME);
+	BMessage wrongType(M_SET_THEME);
+	wrongType.AddInt32("name", 3);
+	fGame.Post(&wrongType);
+	EXPECT_STREQ(gGameStyle->StyleName(), "Large");
+	EXPECT_TRUE(ThemeMarked("Large"));
+	EXPECT_EQ(Frame(FieldOf).Width(), 255);
+
+	// An unknown name: the sprites stay, the name falls back, and the window still fits.
+	PickTheme("large");
+	EXPECT_STREQ(gGameStyle->StyleName(), "Default");
+	EXPECT_EQ(gGameStyle->FlagSprite(), flag);
+	EXPECT_EQ(Frame(FieldOf).Width(), 255);
+}
+
 TEST_F(ThemeSwitchTest, ManySwitchesKeepNoRetiredFaces)
 {
 	fGame.Start();
