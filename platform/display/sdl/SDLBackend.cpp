@@ -11,10 +11,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include <unistd.h>
+
 
 BPrivate::SDLBackend::SDLBackend()
 	:
-	fMainThread(std::this_thread::get_id()),
 	fScreenFrame(0, 0, 1023, 767)
 {
 }
@@ -54,7 +55,6 @@ BPrivate::SDLBackend::Open()
 		return false;
 	}
 	SDL_StartTextInput();
-	fMainThread = std::this_thread::get_id();
 	RefreshScreenFrame();
 	std::lock_guard<std::mutex> locker(fLock);
 	fOpen = true;
@@ -65,7 +65,10 @@ BPrivate::SDLBackend::Open()
 bool
 BPrivate::SDLBackend::IsMainThread() const
 {
-	return std::this_thread::get_id() == fMainThread;
+	// The process's first thread, whichever thread happened to open the display: that is
+	// where BApplication::Run() hands over, and SDL's windows and GL contexts must all live
+	// on the thread that pumps the events.
+	return gettid() == getpid();
 }
 
 

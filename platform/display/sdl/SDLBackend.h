@@ -15,7 +15,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 class BMessage;
@@ -103,7 +102,6 @@ private:
 			void			PostToAll(BMessage& message);
 			uint32			CurrentModifiers();
 
-			std::thread::id	fMainThread;
 			uint32			fEventType = 0;
 			SDL_Window*		fKeepAlive = nullptr;
 

@@ -38,7 +38,7 @@ void
 BPrivate::SDLBackend::Run(BApplication* application)
 {
 	if (!IsMainThread())
-		debugger("BApplication::Run() must run on the thread that opened the display");
+		debugger("BApplication::Run() must run on the program's main thread with this display");
 	{
 		std::lock_guard<std::mutex> locker(fLock);
 		fRunning = true;

@@ -154,6 +154,9 @@ BPrivate::SDLBackend::ShowWindow(const SurfaceRef& surface)
 		return;
 	surface->shown = true;
 	surface->needsPresent = true;
+	// Mapping (and a window manager's framing) may change the GL drawable behind SDL's back:
+	// revalidate it at the first present (see PresentSurface).
+	surface->outputWidth = surface->outputHeight = 0;
 	if (surface->kind == SURFACE_POPUP) {
 		fShownPopups.push_back(surface);
 		// Mapped on top; raising would ask the window manager to give it the focus.
