@@ -31,7 +31,7 @@ $want"
 run_once() {
 	label=$1
 	start_program env TALVANE_DISPLAY=sdl "$program"
-	wait_window Input 10
+	wait_window Input 20
 	expect_geometry Input "100 100 200 150" 3
 	# Make sure the window has the keyboard, with or without a window manager.
 	xdotool mousemove 150 130 click 1

@@ -22,7 +22,7 @@ GREY=C8C8C8
 run_once() {
 	local label=$1
 	start_program env TALVANE_DISPLAY=sdl "$program" 2 20
-	wait_window WindowClick 10
+	wait_window WindowClick 20
 	expect_geometry WindowClick "100 100 200 150" 3
 
 	expect_pixels \

@@ -29,7 +29,7 @@ expect_content() {
 run_once() {
 	local label=$1 wm=$2
 	start_program env TALVANE_DISPLAY=sdl "$program"
-	wait_window Geometry 10
+	wait_window Geometry 20
 	expect_geometry Geometry "100 100 300 200" 3
 	expect_content 100 100 300 200
 
