@@ -138,6 +138,27 @@ UnregisterWindow(BWindow* window)
 }
 
 
+bool
+LockListedWindow(BWindow* window)
+{
+	int32 token = -1;
+	{
+		WindowRegistry& registry = Windows();
+		std::lock_guard<std::mutex> guard(registry.mutex);
+		for (const WindowEntry& entry : registry.windows) {
+			if (entry.window == window) {
+				token = entry.looperToken;
+				break;
+			}
+		}
+	}
+	// A window deletes itself under its own lock, so once locked and still alive it is
+	// whole; one that went meanwhile is no longer alive when the lock comes free.
+	std::shared_ptr<LooperState> state = LooperStateFor(token);
+	return state && state->LockIfAlive(B_INFINITE_TIMEOUT);
+}
+
+
 void
 SetExecutablePathForTesting(const char* path)
 {

@@ -12,6 +12,10 @@ namespace BPrivate {
 // window (with itself as the looper, since BWindow is a BLooper); its destructor removes it.
 void RegisterWindow(BWindow* window, BLooper* looper);
 void UnregisterWindow(BWindow* window);
+// Locks a window taken from the list, as Lock() would, but uses the pointer only to find
+// it in the list: one that closed meanwhile (its pointer dangling) fails and is not
+// touched. False when it is gone or going.
+bool LockListedWindow(BWindow* window);
 
 // Makes GetAppInfo() report this file as the executable (null: the real one again), so
 // tests can put theme folders beside a fake executable.

@@ -28,12 +28,8 @@ template<class T>
 int32
 CountOpen(GameHarness& game)
 {
-	int32 count = 0;
-	for (BWindow* window : game.OtherWindows()) {
-		if (dynamic_cast<T*>(window) != nullptr)
-			count++;
-	}
-	return count;
+	// Asked under each window's lock: the dialogs close on their own threads meanwhile.
+	return int32(game.OtherWindowsOfKind<T>().size());
 }
 
 template<class T>

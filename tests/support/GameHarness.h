@@ -70,10 +70,16 @@ public:
 		if (fConfigDir.empty())
 			FreshSettingsFolder();
 		BPrivate::SetTimerClock(&fClock);
+		fMain = NULL;
 		std::promise<void> ready;
 		fThread = std::thread([this, &ready]() {
 			fApp = new App();
 			fAppMessenger = BMessenger(fApp);
+			// The only window yet, and nothing closes now: safe to look into.
+			for (int32 i = 0; BWindow* window = be_app->WindowAt(i); i++) {
+				if (MainWindow* main = dynamic_cast<MainWindow*>(window))
+					fMain = main;
+			}
 			ready.set_value();
 			fApp->Run();
 			delete fApp;
@@ -145,12 +151,15 @@ public:
 		Idle();
 	}
 
+	// The main window while it is open. Other windows close on their own threads at any
+	// moment, so the window list is only compared against, never looked into.
 	MainWindow* Main()
 	{
-		for (int32 i = 0; i < be_app->CountWindows(); i++) {
-			MainWindow* window = dynamic_cast<MainWindow*>(be_app->WindowAt(i));
-			if (window != NULL)
-				return window;
+		if (fMain == NULL)
+			return NULL;
+		for (int32 i = 0; BWindow* window = be_app->WindowAt(i); i++) {
+			if (window == fMain)
+				return fMain;
 		}
 		return NULL;
 	}
@@ -268,10 +277,26 @@ public:
 	std::vector<BWindow*> OtherWindows()
 	{
 		std::vector<BWindow*> windows;
-		for (int32 i = 0; i < be_app->CountWindows(); i++) {
-			BWindow* window = be_app->WindowAt(i);
-			if (window != NULL && dynamic_cast<MainWindow*>(window) == NULL)
+		for (int32 i = 0; BWindow* window = be_app->WindowAt(i); i++) {
+			if (window != fMain)
 				windows.push_back(window);
+		}
+		return windows;
+	}
+
+	// The other windows of one kind. Each is looked into under its lock, taken without
+	// touching a window that is gone or going; so a window blocked in a synchronous alert
+	// holds this up. The pointers stay good while those windows stay open.
+	template<class T>
+	std::vector<T*> OtherWindowsOfKind()
+	{
+		std::vector<T*> windows;
+		for (BWindow* window : OtherWindows()) {
+			if (!BPrivate::LockListedWindow(window))
+				continue;
+			if (T* match = dynamic_cast<T*>(window))
+				windows.push_back(match);
+			window->Unlock();
 		}
 		return windows;
 	}
@@ -303,6 +328,7 @@ private:
 	BPrivate::ManualTimerClock fClock;
 	std::thread fThread;
 	BApplication* fApp = NULL;
+	MainWindow* fMain = NULL;
 	BMessenger fAppMessenger;
 	std::string fConfigDir;
 };

@@ -4,10 +4,13 @@
 
 #include <Screen.h>
 
+#include <AppPrivate.h>
 #include <TimerClock.h>
 #include <WindowPrivate.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstring>
 #include <thread>
 
 using namespace WindowTest;
@@ -447,4 +450,118 @@ TEST(WindowLifecycleTest, SetFontTakesOnlyThePartsAskedFor)
 	font_height height;
 	view.GetFontHeight(&height);
 	EXPECT_GT(height.ascent, 0);
+}
+
+
+namespace {
+
+// Counts its own destruction; the count is read by the test thread.
+class CountedWindow : public Window {
+public:
+	CountedWindow(BRect frame, const char* title, std::atomic<int32>& destroyed)
+		: Window(frame, title), fDestroyed(destroyed) {}
+	~CountedWindow() override { fDestroyed++; }
+
+private:
+	std::atomic<int32>& fDestroyed;
+};
+
+
+// Polls the application's window list, which a window leaves from its own thread.
+bool
+WaitForWindowCount(int32 count)
+{
+	for (int i = 0; i < 5000; i++) {
+		if (be_app->CountWindows() == count)
+			return true;
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	return false;
+}
+
+}	// namespace
+
+
+TEST(WindowLifecycleTest, EachOfTwoWindowsTakesItsOwnQuitRequestWhileTheOtherCloses)
+{
+	App();
+	// A window may take the request, delete itself and end its thread before the post that
+	// carried it has returned; many rounds give that a chance to happen.
+	const int32 kBefore = be_app->CountWindows();
+	for (int round = 0; round < 150; round++) {
+		std::atomic<int32> destroyed{0};
+		CountedWindow* first = new CountedWindow(BRect(10, 10, 109, 109), "first", destroyed);
+		CountedWindow* second = new CountedWindow(BRect(130, 10, 229, 109), "second",
+			destroyed);
+		first->Show();
+		second->Show();
+		Idle();
+		ASSERT_EQ(be_app->CountWindows(), kBefore + 2);
+
+		ASSERT_EQ(second->PostMessage(B_QUIT_REQUESTED), B_OK);
+		ASSERT_TRUE(WaitForWindowCount(kBefore + 1)) << "round " << round;
+		ASSERT_EQ(be_app->WindowAt(kBefore), first) << "round " << round;
+		EXPECT_STREQ(first->Title(), "first");
+
+		ASSERT_EQ(first->PostMessage(B_QUIT_REQUESTED), B_OK) << "round " << round;
+		ASSERT_TRUE(WaitForWindowCount(kBefore)) << "round " << round;
+		Idle();
+		ASSERT_EQ(destroyed, 2) << "round " << round;
+	}
+}
+
+
+TEST(WindowLifecycleTest, AWindowFromTheListCanBeLockedWhileItClosesItself)
+{
+	App();
+	// One thread takes pointers from the window list as a test harness does and looks into
+	// each window under its lock a moment later, while the windows close themselves: a
+	// window that is gone or going away fails to lock instead of being read freed or half
+	// destroyed. (Even a plain Lock() call on a freed window would be a use of it.)
+	std::atomic<bool> stop{false};
+	std::atomic<int32> lockedOpen{0};
+	std::thread walker([&] {
+		while (!stop) {
+			std::vector<BWindow*> windows;
+			for (int32 i = 0; BWindow* window = be_app->WindowAt(i); i++)
+				windows.push_back(window);
+			std::this_thread::sleep_for(std::chrono::microseconds(100));
+			for (BWindow* window : windows) {
+				if (!BPrivate::LockListedWindow(window))
+					continue;
+				if (dynamic_cast<CountedWindow*>(window) != nullptr
+					&& strcmp(window->Title(), "closing") == 0)
+					lockedOpen++;
+				window->Unlock();
+			}
+		}
+	});
+	// Stopped and joined on every way out, a failed assertion too.
+	struct Joiner {
+		std::atomic<bool>& stop;
+		std::thread& thread;
+		~Joiner()
+		{
+			stop = true;
+			thread.join();
+		}
+	} joiner{stop, walker};
+
+	const int kRounds = 100;
+	std::atomic<int32> destroyed{0};
+	const int32 kBefore = be_app->CountWindows();
+	for (int round = 0; round < kRounds; round++) {
+		CountedWindow* window = new CountedWindow(BRect(10, 10, 109, 109), "closing",
+			destroyed);
+		window->Show();
+		// Closed only once the walker has had it, so that it keeps at it during the close.
+		int32 seen = lockedOpen;
+		for (int i = 0; i < 5000 && lockedOpen == seen; i++)
+			std::this_thread::sleep_for(std::chrono::microseconds(200));
+		ASSERT_GT(lockedOpen, seen) << "round " << round;
+		ASSERT_EQ(window->PostMessage(B_QUIT_REQUESTED), B_OK);
+		ASSERT_TRUE(WaitForWindowCount(kBefore)) << "round " << round;
+	}
+	Idle();
+	EXPECT_EQ(destroyed, kRounds);
 }
