@@ -416,10 +416,13 @@ BPrivate::SDLBackend::HandleKey(const SDL_KeyboardEvent& event, const char* text
 		bool shortcut = (modifierState & (B_COMMAND_KEY | B_CONTROL_KEY)) != 0;
 		if (down && text != nullptr && text[0] != '\0' && !shortcut) {
 			bool first = true;
-			ForEachUTF8Char(text, [&](const BString& character, uint32) {
-				if (first)
+			ForEachUTF8Char(text, [&](const BString& character, uint32 codePoint) {
+				if (first) {
 					bytes = character;
-				else
+					// Keypad digits and the like have no character of their own.
+					if (rawChar == 0)
+						rawChar = static_cast<int32>(codePoint);
+				} else
 					rest << character;
 				first = false;
 			});
