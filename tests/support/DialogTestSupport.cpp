@@ -3,6 +3,7 @@
 #include "GameStyle.h"
 #include "Globals.h"
 
+#include <AppPrivate.h>
 #include <Button.h>
 #include <TextView.h>
 #include <View.h>
@@ -51,12 +52,15 @@ WaitForAlert(bigtime_t timeout)
 {
 	BAlert* found = nullptr;
 	WaitFor([&found] {
-		for (int32 i = 0; i < be_app->CountWindows(); i++) {
-			BAlert* alert = dynamic_cast<BAlert*>(be_app->WindowAt(i));
-			if (alert == nullptr)
+		// Only the alert's own shown surface says it is there; its window is not locked
+		// here, as the dialog that runs it holds its own lock while it waits.
+		for (const BPrivate::HeadlessSurfaceInfo& info : Screen()->Surfaces()) {
+			if (!info.visible || !info.modal || info.presents == 0)
 				continue;
-			BPrivate::HeadlessSurfaceInfo info;
-			if (Screen()->GetSurfaceInfo(alert, &info) && info.visible && info.presents > 0) {
+			BPoint inside((info.frame.left + info.frame.right) / 2,
+				(info.frame.top + info.frame.bottom) / 2);
+			BAlert* alert = dynamic_cast<BAlert*>(Screen()->WindowAt(inside));
+			if (alert != nullptr) {
 				found = alert;
 				return true;
 			}
@@ -69,8 +73,11 @@ WaitForAlert(bigtime_t timeout)
 BString
 AlertText(BAlert* alert)
 {
-	BAutolock lock(alert);
-	return BString(alert->TextView()->Text());
+	if (!BPrivate::LockListedWindow(alert))
+		return BString();
+	BString text(alert->TextView()->Text());
+	alert->Unlock();
+	return text;
 }
 
 void
@@ -96,18 +103,6 @@ DismissAlert(BAlert* alert)
 	}
 	ClickView(button);
 	WaitFor([alert] { return !WindowExists(alert); });
-}
-
-int32
-CountWindowsTitled(const char* title)
-{
-	int32 count = 0;
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		BWindow* window = be_app->WindowAt(i);
-		if (window != nullptr && BString(window->Title()) == title)
-			count++;
-	}
-	return count;
 }
 
 bool

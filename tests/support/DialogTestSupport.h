@@ -37,9 +37,6 @@ void ClickView(BView* view);
 // Presses the alert's first button as a user would and waits for the alert to go.
 void DismissAlert(BAlert* alert);
 
-// Number of the application's windows with this exact title.
-int32 CountWindowsTitled(const char* title);
-
 // True while the window is still in the application's window list.
 bool WindowExists(BWindow* window);
 
