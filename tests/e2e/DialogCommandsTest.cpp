@@ -5,6 +5,7 @@
 #include "GameHarness.h"
 #include "NewScoreWindow.h"
 #include "ScoreWindow.h"
+#include "Settings.h"
 
 #include <TextControl.h>
 
@@ -185,4 +186,27 @@ TEST_F(DialogCommandsTest, CheatModeAndTheCustomLevelRecordNothing)
 	EXPECT_EQ(CountOpen<NewScoreWindow>(fGame), 0);
 	for (int level = 0; level < 3; level++)
 		EXPECT_EQ(gBestTimes[level].Time(), 999);
+}
+
+TEST_F(DialogCommandsTest, ARecordEnteredWhileTheGameClosesReachesTheFile)
+{
+	fGame.Start();
+	WinIn(6);
+	ASSERT_TRUE(WaitForOpen<NewScoreWindow>(fGame, 1));
+	BWindow* dialog = fGame.OtherWindows()[0];
+	{
+		BAutolock lock(dialog);
+		static_cast<BTextControl*>(dialog->FindView("scorename"))->SetText("Late");
+	}
+
+	// The main window saves first; the dialog writes its record only when the application
+	// then asks it to quit. The save after the loop, as main() makes it, keeps the record.
+	fGame.CloseMainWindow();
+	EXPECT_EQ(gBestTimes[DIFFICULTY_BEGINNER].Time(), 6);
+	MainWindow::SaveSettings();
+
+	GameHarness::ResetGlobals();
+	ASSERT_EQ(LoadGameSettings(fGame.SettingsFile().c_str()), B_OK);
+	EXPECT_EQ(gBestTimes[DIFFICULTY_BEGINNER].Time(), 6);
+	EXPECT_STREQ(gBestTimes[DIFFICULTY_BEGINNER].Name().String(), "Late");
 }
