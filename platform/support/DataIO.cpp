@@ -138,6 +138,32 @@ SeekTarget(off_t position, off_t current, off_t end, uint32 seekMode)
 	return base + position;
 }
 
+// Copies what lies at position in the first length bytes of data; 0 past the end.
+ssize_t
+ReadFromBuffer(const char* data, size_t length, off_t position, void* buffer, size_t size)
+{
+	if (buffer == nullptr || position < 0)
+		return B_BAD_VALUE;
+	if (size_t(position) >= length)
+		return 0;
+	size_t available = length - size_t(position);
+	if (size > available)
+		size = available;
+	memcpy(buffer, data + position, size);
+	return ssize_t(size);
+}
+
+// Moves *current within a stream of length bytes; the stream stays put on a bad seek.
+off_t
+SeekInBuffer(size_t* current, size_t length, off_t position, uint32 seekMode)
+{
+	off_t target = SeekTarget(position, off_t(*current), off_t(length), seekMode);
+	if (target < 0)
+		return B_BAD_VALUE;
+	*current = size_t(target);
+	return target;
+}
+
 }	// namespace
 
 
@@ -166,15 +192,7 @@ BMemoryIO::BMemoryIO(const void* data, size_t length)
 ssize_t
 BMemoryIO::ReadAt(off_t position, void* buffer, size_t size)
 {
-	if (buffer == nullptr || position < 0)
-		return B_BAD_VALUE;
-	if (size_t(position) >= fLength)
-		return 0;
-	size_t available = fLength - size_t(position);
-	if (size > available)
-		size = available;
-	memcpy(buffer, fBuffer + position, size);
-	return ssize_t(size);
+	return ReadFromBuffer(fBuffer, fLength, position, buffer, size);
 }
 
 
@@ -200,11 +218,7 @@ BMemoryIO::WriteAt(off_t position, const void* buffer, size_t size)
 off_t
 BMemoryIO::Seek(off_t position, uint32 seekMode)
 {
-	off_t target = SeekTarget(position, off_t(fPosition), off_t(fLength), seekMode);
-	if (target < 0)
-		return B_BAD_VALUE;
-	fPosition = size_t(target);
-	return target;
+	return SeekInBuffer(&fPosition, fLength, position, seekMode);
 }
 
 
@@ -249,15 +263,7 @@ BMallocIO::~BMallocIO()
 ssize_t
 BMallocIO::ReadAt(off_t position, void* buffer, size_t size)
 {
-	if (buffer == nullptr || position < 0)
-		return B_BAD_VALUE;
-	if (size_t(position) >= fLength)
-		return 0;
-	size_t available = fLength - size_t(position);
-	if (size > available)
-		size = available;
-	memcpy(buffer, fData + position, size);
-	return ssize_t(size);
+	return ReadFromBuffer(fData, fLength, position, buffer, size);
 }
 
 
@@ -284,11 +290,7 @@ BMallocIO::WriteAt(off_t position, const void* buffer, size_t size)
 off_t
 BMallocIO::Seek(off_t position, uint32 seekMode)
 {
-	off_t target = SeekTarget(position, off_t(fPosition), off_t(fLength), seekMode);
-	if (target < 0)
-		return B_BAD_VALUE;
-	fPosition = size_t(target);
-	return target;
+	return SeekInBuffer(&fPosition, fLength, position, seekMode);
 }
 
 
