@@ -16,6 +16,25 @@
 
 using namespace BPrivate;
 
+namespace {
+
+// Sets an entry or a directory to the folder holding path; the root has none.
+template<typename Target>
+status_t
+SetToParentOf(Target* target, status_t status, const char* path)
+{
+	if (target == nullptr)
+		return B_BAD_VALUE;
+	if (status != B_OK)
+		return status;
+	if (std::strcmp(path, "/") == 0)
+		return B_ENTRY_NOT_FOUND;
+	return target->SetTo(ParentPathText(path).c_str());
+}
+
+}	// namespace
+
+
 BEntry::BEntry()
 	:
 	fPath(nullptr),
@@ -109,11 +128,8 @@ BEntry::SetTo(const BDirectory* dir, const char* path, bool traverse)
 	if (path[0] == '/' || dir == nullptr)
 		return _SetToPath(path, traverse);
 
-	BEntry folder;
 	BPath folderPath;
-	status_t status = dir->GetEntry(&folder);
-	if (status == B_OK)
-		status = folder.GetPath(&folderPath);
+	status_t status = FolderPathOf(dir, &folderPath);
 	if (status != B_OK)
 		return fStatus = status;
 	return _SetToPath(JoinPath(folderPath.Path(), path).c_str(), traverse);
@@ -157,26 +173,14 @@ BEntry::GetPath(BPath* path) const
 status_t
 BEntry::GetParent(BEntry* entry) const
 {
-	if (entry == nullptr)
-		return B_BAD_VALUE;
-	if (fStatus != B_OK)
-		return fStatus;
-	if (std::strcmp(fPath, "/") == 0)
-		return B_ENTRY_NOT_FOUND;
-	return entry->SetTo(ParentPathText(fPath).c_str());
+	return SetToParentOf(entry, fStatus, fPath);
 }
 
 
 status_t
 BEntry::GetParent(BDirectory* dir) const
 {
-	if (dir == nullptr)
-		return B_BAD_VALUE;
-	if (fStatus != B_OK)
-		return fStatus;
-	if (std::strcmp(fPath, "/") == 0)
-		return B_ENTRY_NOT_FOUND;
-	return dir->SetTo(ParentPathText(fPath).c_str());
+	return SetToParentOf(dir, fStatus, fPath);
 }
 
 
@@ -243,11 +247,8 @@ BEntry::MoveTo(BDirectory* dir, const char* path, bool clobber)
 		return fStatus;
 	if (dir == nullptr)
 		return B_BAD_VALUE;
-	BEntry folder;
 	BPath folderPath;
-	status_t status = dir->GetEntry(&folder);
-	if (status == B_OK)
-		status = folder.GetPath(&folderPath);
+	status_t status = FolderPathOf(dir, &folderPath);
 	if (status != B_OK)
 		return status;
 	const char* leaf = path != nullptr ? path : LeafOfPath(fPath);

@@ -134,11 +134,8 @@ BPath::SetTo(const BDirectory* dir, const char* leaf, bool normalize)
 		Unset();
 		return fStatus = B_BAD_VALUE;
 	}
-	BEntry entry;
-	status_t status = dir->GetEntry(&entry);
 	BPath folder;
-	if (status == B_OK)
-		status = entry.GetPath(&folder);
+	status_t status = FolderPathOf(dir, &folder);
 	if (status != B_OK) {
 		Unset();
 		return fStatus = status;

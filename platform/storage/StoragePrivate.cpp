@@ -1,5 +1,8 @@
 #include "StoragePrivate.h"
 
+#include <Directory.h>
+#include <Entry.h>
+#include <Path.h>
 #include <StorageDefs.h>
 
 #include <cerrno>
@@ -260,6 +263,17 @@ DuplicateString(const char* string)
 	if (copy != nullptr)
 		std::memcpy(copy, string, length);
 	return copy;
+}
+
+
+status_t
+FolderPathOf(const BDirectory* dir, BPath* path)
+{
+	BEntry folder;
+	status_t status = dir->GetEntry(&folder);
+	if (status == B_OK)
+		status = folder.GetPath(path);
+	return status;
 }
 
 }	// namespace BPrivate

@@ -39,12 +39,17 @@ char* DuplicateString(const char* string);
 
 }	// namespace BPrivate
 
+class BDirectory;
 class BFile;
+class BPath;
 
 namespace BPrivate {
 
 // Whether an open file is the running executable (the only file with resources here).
 bool IsRunningExecutableFile(const BFile* file);
+
+// The path of the folder a BDirectory stands for.
+status_t FolderPathOf(const BDirectory* dir, BPath* path);
 
 }	// namespace BPrivate
 
