@@ -4,6 +4,8 @@
 #include <OS.h>
 #include <Window.h>
 
+#include "ControlLook.h"
+
 
 BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
 	uint32 resizingMode, uint32 flags)
@@ -28,12 +30,7 @@ void
 BControl::AttachedToWindow()
 {
 	// Controls sit on their parent's background.
-	rgb_color color = Parent() != NULL ? Parent()->ViewColor()
-		: ui_color(B_PANEL_BACKGROUND_COLOR);
-	if (color == B_TRANSPARENT_COLOR)
-		color = ui_color(B_PANEL_BACKGROUND_COLOR);
-	SetViewColor(color);
-	SetLowColor(color);
+	BPrivate::ControlLook::SetParentBackground(this);
 
 	if (!Messenger().IsValid())
 		SetTarget(Window());

@@ -53,6 +53,19 @@ Mix(rgb_color a, rgb_color b, float amountOfB)
 
 
 void
+SetParentBackground(BView* view)
+{
+	BView* parent = view->Parent();
+	rgb_color color = parent != NULL ? parent->ViewColor()
+		: ui_color(B_PANEL_BACKGROUND_COLOR);
+	if (color == B_TRANSPARENT_COLOR)
+		color = ui_color(B_PANEL_BACKGROUND_COLOR);
+	view->SetViewColor(color);
+	view->SetLowColor(color);
+}
+
+
+void
 StrokeRoundBox(BView* view, BRect rect, rgb_color border, rgb_color background)
 {
 	int32 l = static_cast<int32>(std::lround(rect.left));

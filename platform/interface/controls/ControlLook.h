@@ -14,6 +14,10 @@ namespace ControlLook {
 
 rgb_color	Mix(rgb_color a, rgb_color b, float amountOfB);
 
+// Gives a view its parent's background as view and low colour (the panel colour
+// without a parent or under a transparent one).
+void		SetParentBackground(BView* view);
+
 // A rounded box with a 1-pixel border and a vertical gradient from top to bottom.
 // background is what lies around it, used to soften the corners.
 void		DrawRoundBox(BView* view, BRect rect, rgb_color border, rgb_color top,

@@ -61,12 +61,7 @@ BStringView::Alignment() const
 void
 BStringView::AttachedToWindow()
 {
-	rgb_color color = Parent() != NULL ? Parent()->ViewColor()
-		: ui_color(B_PANEL_BACKGROUND_COLOR);
-	if (color == B_TRANSPARENT_COLOR)
-		color = ui_color(B_PANEL_BACKGROUND_COLOR);
-	SetViewColor(color);
-	SetLowColor(color);
+	ControlLook::SetParentBackground(this);
 	BView::AttachedToWindow();
 }
 
