@@ -184,10 +184,7 @@ BButton::GetPreferredSize(float* width, float* height)
 void
 BButton::ResizeToPreferred()
 {
-	float width;
-	float height;
-	GetPreferredSize(&width, &height);
-	ResizeTo(width, height);
+	BControl::ResizeToPreferred();
 }
 
 

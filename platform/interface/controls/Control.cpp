@@ -131,10 +131,7 @@ BControl::GetPreferredSize(float* width, float* height)
 void
 BControl::ResizeToPreferred()
 {
-	float width;
-	float height;
-	GetPreferredSize(&width, &height);
-	ResizeTo(width, height);
+	BView::ResizeToPreferred();
 }
 
 

@@ -395,10 +395,7 @@ BMenu::GetPreferredSize(float* width, float* height)
 void
 BMenu::ResizeToPreferred()
 {
-	float width;
-	float height;
-	GetPreferredSize(&width, &height);
-	ResizeTo(width, height);
+	BView::ResizeToPreferred();
 }
 
 

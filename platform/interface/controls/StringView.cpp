@@ -102,8 +102,5 @@ BStringView::GetPreferredSize(float* width, float* height)
 void
 BStringView::ResizeToPreferred()
 {
-	float width;
-	float height;
-	GetPreferredSize(&width, &height);
-	ResizeTo(width, height);
+	BView::ResizeToPreferred();
 }

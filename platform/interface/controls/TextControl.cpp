@@ -300,10 +300,7 @@ BTextControl::GetPreferredSize(float* width, float* height)
 void
 BTextControl::ResizeToPreferred()
 {
-	float width;
-	float height;
-	GetPreferredSize(&width, &height);
-	ResizeTo(width, height);
+	BControl::ResizeToPreferred();
 	_LayoutTextView();
 }
 
