@@ -17,6 +17,20 @@ using namespace BPrivate;
 
 namespace {
 
+// Runs a read or write call again while a signal interrupts it; errors become
+// storage errors.
+template<typename IOCall>
+ssize_t
+RetryInterrupted(IOCall call)
+{
+	ssize_t result;
+	do {
+		result = call();
+	} while (result < 0 && errno == EINTR);
+	return result >= 0 ? result : ErrorFromErrno(errno);
+}
+
+
 int
 OpenFlagsFor(uint32 openMode)
 {
@@ -169,11 +183,7 @@ BFile::Read(void* buffer, size_t size)
 		return InitCheck();
 	if (!IsReadable())
 		return B_PERMISSION_DENIED;
-	ssize_t result;
-	do {
-		result = read(_Descriptor(), buffer, size);
-	} while (result < 0 && errno == EINTR);
-	return result >= 0 ? result : ErrorFromErrno(errno);
+	return RetryInterrupted([&]() { return read(_Descriptor(), buffer, size); });
 }
 
 
@@ -184,11 +194,7 @@ BFile::Write(const void* buffer, size_t size)
 		return InitCheck();
 	if (!IsWritable())
 		return B_PERMISSION_DENIED;
-	ssize_t result;
-	do {
-		result = write(_Descriptor(), buffer, size);
-	} while (result < 0 && errno == EINTR);
-	return result >= 0 ? result : ErrorFromErrno(errno);
+	return RetryInterrupted([&]() { return write(_Descriptor(), buffer, size); });
 }
 
 
@@ -201,11 +207,7 @@ BFile::ReadAt(off_t position, void* buffer, size_t size)
 		return B_PERMISSION_DENIED;
 	if (position < 0)
 		return B_BAD_VALUE;
-	ssize_t result;
-	do {
-		result = pread(_Descriptor(), buffer, size, position);
-	} while (result < 0 && errno == EINTR);
-	return result >= 0 ? result : ErrorFromErrno(errno);
+	return RetryInterrupted([&]() { return pread(_Descriptor(), buffer, size, position); });
 }
 
 
@@ -218,11 +220,7 @@ BFile::WriteAt(off_t position, const void* buffer, size_t size)
 		return B_PERMISSION_DENIED;
 	if (position < 0)
 		return B_BAD_VALUE;
-	ssize_t result;
-	do {
-		result = pwrite(_Descriptor(), buffer, size, position);
-	} while (result < 0 && errno == EINTR);
-	return result >= 0 ? result : ErrorFromErrno(errno);
+	return RetryInterrupted([&]() { return pwrite(_Descriptor(), buffer, size, position); });
 }
 
 
