@@ -187,10 +187,7 @@ LooperState::SetFinished()
 		std::lock_guard<std::mutex> guard(fMutex);
 		fFinished = true;
 		// What is left will never be dispatched; idle waiters must not hang on it.
-		for (BMessage* message : fQueue)
-			delete message;
-		fQueue.clear();
-		fDone = fPosted;
+		_DropQueue();
 	}
 	fProgress.notify_all();
 }
@@ -212,10 +209,7 @@ LooperState::Kill()
 		fAlive = false;
 		fAccepting = false;
 		fStopped = true;
-		for (BMessage* message : fQueue)
-			delete message;
-		fQueue.clear();
-		fDone = fPosted;
+		_DropQueue();
 	}
 	fQueueChanged.notify_all();
 	fProgress.notify_all();
@@ -285,6 +279,16 @@ LooperState::LockIfAlive(bigtime_t timeout, status_t* status)
 	if (status != nullptr)
 		*status = result;
 	return result == B_OK;
+}
+
+
+void
+LooperState::_DropQueue()
+{
+	for (BMessage* message : fQueue)
+		delete message;
+	fQueue.clear();
+	fDone = fPosted;
 }
 
 

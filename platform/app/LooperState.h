@@ -74,6 +74,9 @@ public:
 			std::atomic<thread_id> thread{-1};
 
 private:
+	// Deletes what is still queued and counts it as done; fMutex must be held.
+			void			_DropQueue();
+
 			std::mutex		fMutex;
 			std::condition_variable fQueueChanged;
 			std::condition_variable fProgress;
