@@ -25,17 +25,25 @@ XQueryPointerFunction()
 }
 
 
+// Left is primary, right secondary, middle tertiary, whichever library reports them.
+uint32
+ToButtons(uint32 state, uint32 leftMask, uint32 rightMask, uint32 middleMask)
+{
+	uint32 buttons = 0;
+	if ((state & leftMask) != 0)
+		buttons |= B_PRIMARY_MOUSE_BUTTON;
+	if ((state & rightMask) != 0)
+		buttons |= B_SECONDARY_MOUSE_BUTTON;
+	if ((state & middleMask) != 0)
+		buttons |= B_TERTIARY_MOUSE_BUTTON;
+	return buttons;
+}
+
+
 uint32
 FromSDLButtons(uint32 state)
 {
-	uint32 buttons = 0;
-	if ((state & SDL_BUTTON_LMASK) != 0)
-		buttons |= B_PRIMARY_MOUSE_BUTTON;
-	if ((state & SDL_BUTTON_RMASK) != 0)
-		buttons |= B_SECONDARY_MOUSE_BUTTON;
-	if ((state & SDL_BUTTON_MMASK) != 0)
-		buttons |= B_TERTIARY_MOUSE_BUTTON;
-	return buttons;
+	return ToButtons(state, SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK);
 }
 
 }	// namespace
@@ -54,14 +62,7 @@ BPrivate::QueryGlobalPointer(SDL_Window* window, int* x, int* y)
 		unsigned int mask = 0;
 		if (query(info.info.x11.display, info.info.x11.window, &root, &child, x, y, &windowX,
 				&windowY, &mask)) {
-			uint32 buttons = 0;
-			if ((mask & Button1Mask) != 0)
-				buttons |= B_PRIMARY_MOUSE_BUTTON;
-			if ((mask & Button3Mask) != 0)
-				buttons |= B_SECONDARY_MOUSE_BUTTON;
-			if ((mask & Button2Mask) != 0)
-				buttons |= B_TERTIARY_MOUSE_BUTTON;
-			return buttons;
+			return ToButtons(mask, Button1Mask, Button3Mask, Button2Mask);
 		}
 	}
 	return FromSDLButtons(SDL_GetGlobalMouseState(x, y));
