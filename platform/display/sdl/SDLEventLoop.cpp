@@ -24,6 +24,17 @@ const uint32 kHeldPointerInterval = 10;	// ms
 // Enough to drain a burst without starving the rest of the loop.
 const size_t kMaxEventsPerWakeUp = 512;
 
+
+BMessage
+ScreenChangedMessage(BRect frame)
+{
+	BMessage message(B_SCREEN_CHANGED);
+	message.AddInt64("when", system_time());
+	message.AddRect("frame", frame);
+	message.AddInt32("mode", B_RGB32);
+	return message;
+}
+
 }	// namespace
 
 
@@ -115,10 +126,7 @@ BPrivate::SDLBackend::HandleEvents(std::vector<SDL_Event>& events)
 			case SDL_DISPLAYEVENT:
 			{
 				RefreshScreenFrame();
-				BMessage message(B_SCREEN_CHANGED);
-				message.AddInt64("when", system_time());
-				message.AddRect("frame", ScreenFrame());
-				message.AddInt32("mode", B_RGB32);
+				BMessage message = ScreenChangedMessage(ScreenFrame());
 				PostToAll(message);
 				break;
 			}
@@ -231,10 +239,7 @@ BPrivate::SDLBackend::HandleWindowEvent(const SDL_WindowEvent& event,
 		case SDL_WINDOWEVENT_DISPLAY_CHANGED:
 		{
 			RefreshScreenFrame();
-			BMessage message(B_SCREEN_CHANGED);
-			message.AddInt64("when", system_time());
-			message.AddRect("frame", ScreenFrame());
-			message.AddInt32("mode", B_RGB32);
+			BMessage message = ScreenChangedMessage(ScreenFrame());
 			Post(surface, message);
 			break;
 		}
