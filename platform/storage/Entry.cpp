@@ -32,6 +32,18 @@ SetToParentOf(Target* target, status_t status, const char* path)
 	return target->SetTo(ParentPathText(path).c_str());
 }
 
+
+// The entry's own status (a link is not followed), or why there is none.
+status_t
+StatEntry(status_t status, const char* path, struct stat* st)
+{
+	if (status != B_OK)
+		return status;
+	if (lstat(path, st) != 0)
+		return ErrorFromErrno(errno);
+	return B_OK;
+}
+
 }	// namespace
 
 
@@ -305,13 +317,11 @@ BEntry::GetSize(off_t* size) const
 {
 	if (size == nullptr)
 		return B_BAD_VALUE;
-	if (fStatus != B_OK)
-		return fStatus;
 	struct stat st;
-	if (lstat(fPath, &st) != 0)
-		return ErrorFromErrno(errno);
-	*size = st.st_size;
-	return B_OK;
+	status_t status = StatEntry(fStatus, fPath, &st);
+	if (status == B_OK)
+		*size = st.st_size;
+	return status;
 }
 
 
@@ -320,13 +330,11 @@ BEntry::GetModificationTime(time_t* mtime) const
 {
 	if (mtime == nullptr)
 		return B_BAD_VALUE;
-	if (fStatus != B_OK)
-		return fStatus;
 	struct stat st;
-	if (lstat(fPath, &st) != 0)
-		return ErrorFromErrno(errno);
-	*mtime = st.st_mtime;
-	return B_OK;
+	status_t status = StatEntry(fStatus, fPath, &st);
+	if (status == B_OK)
+		*mtime = st.st_mtime;
+	return status;
 }
 
 
