@@ -14,6 +14,28 @@
 
 using namespace BPrivate;
 
+namespace {
+
+// The first item that match accepts, searching each submenu right after its item.
+template<typename Match>
+BMenuItem*
+FindItemWhere(const BMenu* menu, const Match& match)
+{
+	for (int32 i = 0; i < menu->CountItems(); i++) {
+		BMenuItem* item = menu->ItemAt(i);
+		if (match(item))
+			return item;
+		if (item->Submenu() != NULL) {
+			BMenuItem* found = FindItemWhere(item->Submenu(), match);
+			if (found != NULL)
+				return found;
+		}
+	}
+	return NULL;
+}
+
+}	// namespace
+
 
 BMenu::BMenu(const char* name, menu_layout layout)
 	:
@@ -204,16 +226,9 @@ BMenu::IndexOf(BMenu* menu) const
 BMenuItem*
 BMenu::FindItem(uint32 command) const
 {
-	for (BMenuItem* item : fItems) {
-		if (item->Message() != NULL && item->Message()->what == command)
-			return item;
-		if (item->fSubmenu != NULL) {
-			BMenuItem* found = item->fSubmenu->FindItem(command);
-			if (found != NULL)
-				return found;
-		}
-	}
-	return NULL;
+	return FindItemWhere(this, [command](BMenuItem* item) {
+		return item->Message() != NULL && item->Message()->what == command;
+	});
 }
 
 
@@ -222,16 +237,9 @@ BMenu::FindItem(const char* label) const
 {
 	if (label == NULL)
 		return NULL;
-	for (BMenuItem* item : fItems) {
-		if (!item->fSeparator && strcmp(item->Label(), label) == 0)
-			return item;
-		if (item->fSubmenu != NULL) {
-			BMenuItem* found = item->fSubmenu->FindItem(label);
-			if (found != NULL)
-				return found;
-		}
-	}
-	return NULL;
+	return FindItemWhere(this, [label](BMenuItem* item) {
+		return !item->fSeparator && strcmp(item->Label(), label) == 0;
+	});
 }
 
 
