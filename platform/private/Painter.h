@@ -95,6 +95,8 @@ private:
 			void			_StrokeLine1(int32 x0, int32 y0, int32 x1, int32 y1,
 								const pattern& p);
 			int32			_Thickness() const;
+	// The target pixels a rectangle covers: moved by the origin, edges rounded.
+			IntRect			_PixelBox(BRect rect) const;
 	static	void			_DrawGlyph(void* context, const GlyphImage& glyph,
 								int32 penX, int32 penY);
 

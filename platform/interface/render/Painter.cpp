@@ -323,6 +323,14 @@ Painter::_Thickness() const
 }
 
 
+IntRect
+Painter::_PixelBox(BRect rect) const
+{
+	return {Round(rect.left + fOrigin.x), Round(rect.top + fOrigin.y),
+		Round(rect.right + fOrigin.x), Round(rect.bottom + fOrigin.y)};
+}
+
+
 // One row of pixels, already clipped.
 void
 Painter::_FillSpan(uint32* row, int32 y, int32 x0, int32 x1, const pattern& p)
@@ -416,18 +424,15 @@ Painter::_Plot(int32 x, int32 y, const pattern& p)
 void
 Painter::FillRect(BRect rect, const pattern& p)
 {
-	_FillBox(Round(rect.left + fOrigin.x), Round(rect.top + fOrigin.y),
-		Round(rect.right + fOrigin.x), Round(rect.bottom + fOrigin.y), p);
+	IntRect box = _PixelBox(rect);
+	_FillBox(box.left, box.top, box.right, box.bottom, p);
 }
 
 
 void
 Painter::StrokeRect(BRect rect, const pattern& p)
 {
-	int32 l = Round(rect.left + fOrigin.x);
-	int32 t = Round(rect.top + fOrigin.y);
-	int32 r = Round(rect.right + fOrigin.x);
-	int32 b = Round(rect.bottom + fOrigin.y);
+	auto [l, t, r, b] = _PixelBox(rect);
 	if (l > r || t > b)
 		return;
 	int32 w = _Thickness();
@@ -705,10 +710,7 @@ Painter::StrokeEllipse(BRect rect, const pattern& p)
 void
 Painter::FillRoundRect(BRect rect, float xRadius, float yRadius, const pattern& p)
 {
-	int32 l = Round(rect.left + fOrigin.x);
-	int32 t = Round(rect.top + fOrigin.y);
-	int32 r = Round(rect.right + fOrigin.x);
-	int32 b = Round(rect.bottom + fOrigin.y);
+	auto [l, t, r, b] = _PixelBox(rect);
 	if (l > r || t > b)
 		return;
 	Spans shape;
@@ -724,10 +726,7 @@ Painter::FillRoundRect(BRect rect, float xRadius, float yRadius, const pattern& 
 void
 Painter::StrokeRoundRect(BRect rect, float xRadius, float yRadius, const pattern& p)
 {
-	int32 l = Round(rect.left + fOrigin.x);
-	int32 t = Round(rect.top + fOrigin.y);
-	int32 r = Round(rect.right + fOrigin.x);
-	int32 b = Round(rect.bottom + fOrigin.y);
+	auto [l, t, r, b] = _PixelBox(rect);
 	if (l > r || t > b)
 		return;
 	float pen = std::clamp(Pin(fPenSize), 1.0f, kCoordLimit);
