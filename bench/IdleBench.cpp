@@ -1,0 +1,307 @@
+// What the game costs while the player thinks: its main window shown on the SDL display, the
+// game's one-second timer running, nothing else happening. Reports the process's CPU time over
+// a few seconds as a share of one core (the aim is under 1%), the context switches per second,
+// and which threads the time went to. Needs a display (run it under Xvfb); without one it says
+// so and does nothing.
+//
+// Cases: without the timer, with it, and with it after a click sound opened the audio device
+// (TALVANE_AUDIO and SDL_AUDIODRIVER are left as the caller set them for that one).
+
+#include <Application.h>
+#include <Autolock.h>
+#include <Handler.h>
+#include <Message.h>
+#include <OS.h>
+#include <Window.h>
+
+#include <DisplayBackend.h>
+
+#include "../tests/support/FieldViewTestAccess.h"
+#include "../tests/support/GameTestAccess.h"
+#include "App.h"
+#include "FieldView.h"
+#include "GameStyle.h"
+#include "Globals.h"
+#include "MainWindow.h"
+#include "TimerView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <map>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+typedef std::chrono::steady_clock Clock;
+
+const uint32 kProbe = 'prob';
+const double kIdleSeconds = 3.0;
+
+
+// Answers once the window has handled everything posted to it before.
+class Probe : public BHandler {
+public:
+	Probe() : BHandler("bench probe") {}
+
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what != kProbe) {
+			BHandler::MessageReceived(message);
+			return;
+		}
+		std::promise<void>* done = nullptr;
+		if (message->FindPointer("done", reinterpret_cast<void**>(&done)) == B_OK
+			&& done != nullptr)
+			done->set_value();
+	}
+};
+
+
+MainWindow* sWindow = nullptr;
+Probe* sProbe = nullptr;
+
+
+void
+Settle()
+{
+	std::promise<void> done;
+	std::future<void> answered = done.get_future();
+	BMessage message(kProbe);
+	message.AddPointer("done", &done);
+	sWindow->PostMessage(&message, sProbe);
+	answered.wait();
+}
+
+
+// A click as the SDL backend posts it, on a tile of the board.
+void
+ClickTile(uint16 x, uint16 y)
+{
+	BPoint where;
+	BPoint onScreen;
+	{
+		BAutolock lock(sWindow);
+		BRect tile = gGameStyle->TileRect(x, y);
+		onScreen = GameTestAccess::Field(sWindow)->ConvertToScreen(
+			BPoint((tile.left + tile.right) / 2, (tile.top + tile.bottom) / 2));
+		where = onScreen - sWindow->Frame().LeftTop();
+	}
+	for (uint32 what : { B_MOUSE_DOWN, B_MOUSE_UP }) {
+		BMessage message(what);
+		message.AddInt64("when", system_time());
+		message.AddPoint("be:window_where", where);
+		message.AddPoint("screen_where", onScreen);
+		message.AddInt32("buttons", what == B_MOUSE_DOWN ? B_PRIMARY_MOUSE_BUTTON : 0);
+		message.AddInt32("modifiers", 0);
+		if (what == B_MOUSE_DOWN)
+			message.AddInt32("clicks", 1);
+		sWindow->PostMessage(&message);
+	}
+	// Twice: the press posts the window a message of its own to start the timer.
+	Settle();
+	Settle();
+}
+
+
+double
+ProcessCPUSeconds()
+{
+	rusage usage;
+	getrusage(RUSAGE_SELF, &usage);
+	return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec
+		+ usage.ru_stime.tv_usec / 1e6;
+}
+
+
+long
+ContextSwitches()
+{
+	rusage usage;
+	getrusage(RUSAGE_SELF, &usage);
+	return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
+
+// CPU time of each thread now alive, in nanoseconds (from schedstat), keyed by
+// "name[tid]".
+std::map<std::string, double>
+ThreadCPU()
+{
+	std::map<std::string, double> threads;
+	DIR* tasks = opendir("/proc/self/task");
+	if (tasks == nullptr)
+		return threads;
+	while (dirent* entry = readdir(tasks)) {
+		if (entry->d_name[0] == '.')
+			continue;
+		std::string folder = std::string("/proc/self/task/") + entry->d_name;
+		std::ifstream stat(folder + "/schedstat");
+		double nanoseconds = 0;
+		if (!(stat >> nanoseconds))
+			continue;
+		std::string name;
+		std::ifstream comm(folder + "/comm");
+		std::getline(comm, name);
+		if (atoi(entry->d_name) == getpid())
+			name += " (main)";
+		threads[name + "[" + entry->d_name + "]"] = nanoseconds;
+	}
+	closedir(tasks);
+	return threads;
+}
+
+
+uint16
+ShownTime()
+{
+	BAutolock lock(sWindow);
+	return GameTestAccess::Timer(sWindow)->GetTime();
+}
+
+
+void
+BM_IdleWindow(benchmark::State& state)
+{
+	bool timer = state.range(0) != 0;
+	bool sound = state.range(1) != 0;
+
+	BMessage newGame(M_NEW_GAME);
+	sWindow->PostMessage(&newGame);
+	Settle();
+	{
+		BAutolock lock(sWindow);
+		gPlaySounds = sound;
+		// A mine beside the tile pressed: the press opens that one tile and the game goes on.
+		FieldViewTestAccess::Lay(GameTestAccess::Field(sWindow),
+			{ "........", "........", "..*.....", "........", "........", "........",
+				"........", "........" });
+	}
+	// The first press starts the timer (and, with sounds on, plays the click).
+	if (timer) {
+		ClickTile(3, 3);
+		BAutolock lock(sWindow);
+		if (GameTestAccess::Timer(sWindow)->GetState() != TIMER_START
+			|| gGameState != GAME_IN_PROGRESS) {
+			state.SkipWithError("the press did not start the game's timer");
+			return;
+		}
+	}
+	// Past start-up work and the first tick before anything is counted.
+	snooze(1200000);
+
+	double percent = 0;
+	double switches = 0;
+	int32 ticks = 0;
+	for (auto _ : state) {
+		std::map<std::string, double> threadsBefore = ThreadCPU();
+		uint16 shownBefore = ShownTime();
+		long switchesBefore = ContextSwitches();
+		double cpuBefore = ProcessCPUSeconds();
+		Clock::time_point start = Clock::now();
+
+		std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
+
+		double cpu = ProcessCPUSeconds() - cpuBefore;
+		double wall = std::chrono::duration<double>(Clock::now() - start).count();
+		long switched = ContextSwitches() - switchesBefore;
+		ticks = ShownTime() - shownBefore;
+		std::map<std::string, double> threadsAfter = ThreadCPU();
+
+		state.SetIterationTime(wall);
+		percent = cpu / wall * 100;
+		switches = switched / wall;
+		fprintf(stderr, "CPU by thread, timer %s, sounds %s:\n", timer ? "on" : "off",
+			sound ? "on" : "off");
+		for (const auto& [name, after] : threadsAfter) {
+			auto found = threadsBefore.find(name);
+			double used = after - (found != threadsBefore.end() ? found->second : 0);
+			if (used > 0)
+				fprintf(stderr, "  %-32s %7.3f%% of a core\n", name.c_str(),
+					used / 1e9 / wall * 100);
+		}
+	}
+	if (timer && ticks < 2) {
+		state.SkipWithError("the game's timer did not run");
+		return;
+	}
+	state.counters["cpu_percent_of_core"] = percent;
+	state.counters["switches_per_s"] = switches;
+	state.counters["timer_ticks"] = ticks;
+	state.counters["threads"] = static_cast<double>(ThreadCPU().size());
+}
+// Sounds last: once opened, the audio device stays open for the process.
+BENCHMARK(BM_IdleWindow)->ArgNames({"timer", "sound"})->Args({0, 0})->Args({1, 0})
+	->Args({1, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}	// namespace
+
+
+int
+main(int argc, char** argv)
+{
+	const char* display = getenv("DISPLAY");
+	if (display == nullptr || display[0] == '\0') {
+		printf("IdleBench needs a display: run it under Xvfb (DISPLAY is not set); skipped.\n");
+		return 0;
+	}
+	setenv("TALVANE_DISPLAY", "sdl", 1);
+	if (strcmp(BPrivate::Display()->Name(), "sdl") != 0) {
+		printf("IdleBench: the SDL display could not be opened on %s; skipped.\n", display);
+		return 0;
+	}
+
+	benchmark::Initialize(&argc, argv);
+	if (benchmark::ReportUnrecognizedArguments(argc, argv))
+		return 1;
+
+	// Never the player's own settings.
+	char home[] = "/tmp/talvane-bench.XXXXXX";
+	if (mkdtemp(home) == NULL)
+		return 1;
+	setenv("HOME", home, 1);
+	setenv("XDG_CONFIG_HOME", home, 1);
+
+	{
+		App application;
+		for (int32 i = 0; i < be_app->CountWindows(); i++) {
+			if (MainWindow* window = dynamic_cast<MainWindow*>(be_app->WindowAt(i)))
+				sWindow = window;
+		}
+		if (sWindow == NULL)
+			return 1;
+		sProbe = new Probe;
+		{
+			BAutolock lock(sWindow);
+			sWindow->AddHandler(sProbe);
+		}
+
+		// The main thread belongs to the display loop; the benchmarks run beside it.
+		std::thread runner([]() {
+			Settle();
+			benchmark::RunSpecifiedBenchmarks();
+			benchmark::Shutdown();
+			{
+				BAutolock lock(sWindow);
+				sWindow->RemoveHandler(sProbe);
+			}
+			delete sProbe;
+			be_app->PostMessage(B_QUIT_REQUESTED);
+		});
+		application.Run();
+		runner.join();
+	}
+	std::error_code error;
+	std::filesystem::remove_all(home, error);
+	return 0;
+}
