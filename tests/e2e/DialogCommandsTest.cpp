@@ -59,9 +59,11 @@ protected:
 
 	void TearDown() override
 	{
-		for (BWindow* window : fGame.OtherWindows())
-			window->PostMessage(B_QUIT_REQUESTED);
-		fGame.Idle();
+		if (fGame.Running()) {
+			for (BWindow* window : fGame.OtherWindows())
+				window->PostMessage(B_QUIT_REQUESTED);
+			fGame.Idle();
+		}
 		fGame.Stop();
 		GameHarness::ResetGlobals();
 	}
