@@ -368,6 +368,9 @@ FieldView::DoLose()
 
 	int32 area = static_cast<int32>(fBoard->Width()) * fBoard->Height();
 	int32 delay = 300000 / area - 580;
+	// The pauses are kept to one schedule, so a thread that wakes late does not stretch
+	// the whole reveal: every tile still shows at its own moment.
+	bigtime_t nextTile = system_time();
 
 	for (uint16 y = 0; y < fBoard->Height(); y++) {
 		for (uint16 x = 0; x < fBoard->Width(); x++) {
@@ -387,8 +390,10 @@ FieldView::DoLose()
 			if (area <= 499) {
 				_InvalidateTile(tile);
 				_UpdateNow();
-				if (delay > 100)
-					snooze(delay);
+				if (delay > 100) {
+					nextTile += delay;
+					snooze_until(nextTile, B_SYSTEM_TIMEBASE);
+				}
 			}
 		}
 	}

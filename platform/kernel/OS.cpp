@@ -27,6 +27,21 @@ snooze(bigtime_t microseconds)
 	return B_OK;
 }
 
+status_t
+snooze_until(bigtime_t time, int timeBase)
+{
+	if (timeBase != B_SYSTEM_TIMEBASE)
+		return B_BAD_VALUE;
+	timespec until;
+	until.tv_sec = static_cast<time_t>(time / 1000000);
+	until.tv_nsec = static_cast<long>((time % 1000000) * 1000);
+	// An absolute deadline on the same clock as system_time(): waking late once does not
+	// push every later deadline back.
+	while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+	}
+	return B_OK;
+}
+
 void
 debugger(const char* message)
 {
