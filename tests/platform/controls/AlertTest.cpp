@@ -34,12 +34,16 @@ BAlert*
 WaitForAlert()
 {
 	BAlert* found = nullptr;
+	// Found through its shown surface: an earlier alert may still be deleting itself on its
+	// own thread, so the window list's pointers are not looked into.
 	WaitFor([&found] {
-		for (int32 i = 0; i < be_app->CountWindows(); i++) {
-			BAlert* alert = dynamic_cast<BAlert*>(be_app->WindowAt(i));
-			BPrivate::HeadlessSurfaceInfo info;
-			if (alert != nullptr && Screen()->GetSurfaceInfo(alert, &info) && info.visible
-				&& info.presents > 0) {
+		for (const BPrivate::HeadlessSurfaceInfo& info : Screen()->Surfaces()) {
+			if (!info.visible || info.presents == 0)
+				continue;
+			BPoint inside((info.frame.left + info.frame.right) / 2,
+				(info.frame.top + info.frame.bottom) / 2);
+			BAlert* alert = dynamic_cast<BAlert*>(Screen()->WindowAt(inside));
+			if (alert != nullptr) {
 				found = alert;
 				return true;
 			}

@@ -140,9 +140,11 @@ ShowAndActivate(BWindow* window)
 inline bool
 NoAlertsLeft()
 {
+	// Asked of the screen, not of the windows: an alert deletes itself on its own thread,
+	// so its window may be gone by the time we would read its title.
 	return WaitFor([] {
-		for (int32 i = 0; i < be_app->CountWindows(); i++) {
-			if (strcmp(be_app->WindowAt(i)->Title(), "Talvane") == 0)
+		for (const BPrivate::HeadlessSurfaceInfo& info : BPrivate::Headless()->Surfaces()) {
+			if (info.title == "Talvane")
 				return false;
 		}
 		return true;
