@@ -4,4 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
 cmake --build --preset release
-exec ./build/release/Talvane "$@"
+exec ./build/release/src/Talvane "$@"
