@@ -22,6 +22,7 @@
 #include "FieldView.h"
 #include "GameStyle.h"
 #include "Globals.h"
+#include "GameWindowDriver.h"
 #include "MainWindow.h"
 #include "TimerView.h"
 
@@ -45,42 +46,17 @@ namespace {
 
 typedef std::chrono::steady_clock Clock;
 
-const uint32 kProbe = 'prob';
 const double kIdleSeconds = 3.0;
 
 
-// Answers once the window has handled everything posted to it before.
-class Probe : public BHandler {
-public:
-	Probe() : BHandler("bench probe") {}
-
-	void MessageReceived(BMessage* message) override
-	{
-		if (message->what != kProbe) {
-			BHandler::MessageReceived(message);
-			return;
-		}
-		std::promise<void>* done = nullptr;
-		if (message->FindPointer("done", reinterpret_cast<void**>(&done)) == B_OK
-			&& done != nullptr)
-			done->set_value();
-	}
-};
-
-
 MainWindow* sWindow = nullptr;
-Probe* sProbe = nullptr;
+GameWindowDriver::Probe* sProbe = nullptr;
 
 
 void
 Settle()
 {
-	std::promise<void> done;
-	std::future<void> answered = done.get_future();
-	BMessage message(kProbe);
-	message.AddPointer("done", &done);
-	sWindow->PostMessage(&message, sProbe);
-	answered.wait();
+	GameWindowDriver::Settle(sWindow, sProbe);
 }
 
 
@@ -88,26 +64,8 @@ Settle()
 void
 ClickTile(uint16 x, uint16 y)
 {
-	BPoint where;
-	BPoint onScreen;
-	{
-		BAutolock lock(sWindow);
-		BRect tile = gGameStyle->TileRect(x, y);
-		onScreen = GameTestAccess::Field(sWindow)->ConvertToScreen(
-			BPoint((tile.left + tile.right) / 2, (tile.top + tile.bottom) / 2));
-		where = onScreen - sWindow->Frame().LeftTop();
-	}
-	for (uint32 what : { B_MOUSE_DOWN, B_MOUSE_UP }) {
-		BMessage message(what);
-		message.AddInt64("when", system_time());
-		message.AddPoint("be:window_where", where);
-		message.AddPoint("screen_where", onScreen);
-		message.AddInt32("buttons", what == B_MOUSE_DOWN ? B_PRIMARY_MOUSE_BUTTON : 0);
-		message.AddInt32("modifiers", 0);
-		if (what == B_MOUSE_DOWN)
-			message.AddInt32("clicks", 1);
-		sWindow->PostMessage(&message);
-	}
+	GameWindowDriver::PostClick(sWindow, GameWindowDriver::TileInWindow(sWindow, x, y),
+		B_PRIMARY_MOUSE_BUTTON);
 	// Twice: the press posts the window a message of its own to start the timer.
 	Settle();
 	Settle();
@@ -280,7 +238,7 @@ main(int argc, char** argv)
 		}
 		if (sWindow == NULL)
 			return 1;
-		sProbe = new Probe;
+		sProbe = new GameWindowDriver::Probe;
 		{
 			BAutolock lock(sWindow);
 			sWindow->AddHandler(sProbe);

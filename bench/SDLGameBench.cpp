@@ -21,6 +21,7 @@
 #include "FieldView.h"
 #include "GameStyle.h"
 #include "Globals.h"
+#include "GameWindowDriver.h"
 #include "MainWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -40,9 +41,6 @@
 namespace {
 
 typedef std::chrono::steady_clock Clock;
-
-const uint32 kProbe = 'prob';
-
 
 double
 Since(Clock::time_point start)
@@ -96,40 +94,16 @@ private:
 };
 
 
-// Answers once the window has handled (and drawn) everything posted to it before.
-class Probe : public BHandler {
-public:
-	Probe() : BHandler("bench probe") {}
-
-	void MessageReceived(BMessage* message) override
-	{
-		if (message->what != kProbe) {
-			BHandler::MessageReceived(message);
-			return;
-		}
-		std::promise<void>* done = nullptr;
-		if (message->FindPointer("done", reinterpret_cast<void**>(&done)) == B_OK
-			&& done != nullptr)
-			done->set_value();
-	}
-};
-
-
 CountingDisplay* sDisplay = nullptr;
 MainWindow* sWindow = nullptr;
-Probe* sProbe = nullptr;
+GameWindowDriver::Probe* sProbe = nullptr;
 
 
 // Waits until the window has worked through its queue.
 void
 Settle()
 {
-	std::promise<void> done;
-	std::future<void> answered = done.get_future();
-	BMessage message(kProbe);
-	message.AddPointer("done", &done);
-	sWindow->PostMessage(&message, sProbe);
-	answered.wait();
+	GameWindowDriver::Settle(sWindow, sProbe);
 }
 
 
@@ -138,47 +112,6 @@ Post(BMessage* message)
 {
 	sWindow->PostMessage(message);
 	Settle();
-}
-
-
-// The centre of a tile in the window's content coordinates, as pointer messages carry it.
-BPoint
-TileInWindow(uint16 x, uint16 y)
-{
-	BAutolock lock(sWindow);
-	BRect tile = gGameStyle->TileRect(x, y);
-	BPoint onScreen = GameTestAccess::Field(sWindow)->ConvertToScreen(
-		BPoint((tile.left + tile.right) / 2, (tile.top + tile.bottom) / 2));
-	return onScreen - sWindow->Frame().LeftTop();
-}
-
-
-// A press or release as the SDL backend posts it.
-void
-PostPointer(uint32 what, BPoint where, uint32 buttons)
-{
-	BMessage message(what);
-	message.AddInt64("when", system_time());
-	message.AddPoint("be:window_where", where);
-	BPoint onScreen = where;
-	{
-		BAutolock lock(sWindow);
-		onScreen += sWindow->Frame().LeftTop();
-	}
-	message.AddPoint("screen_where", onScreen);
-	message.AddInt32("buttons", static_cast<int32>(buttons));
-	message.AddInt32("modifiers", 0);
-	if (what == B_MOUSE_DOWN)
-		message.AddInt32("clicks", 1);
-	sWindow->PostMessage(&message);
-}
-
-
-void
-PostClick(BPoint where, uint32 buttons)
-{
-	PostPointer(B_MOUSE_DOWN, where, buttons);
-	PostPointer(B_MOUSE_UP, where, 0);
 }
 
 
@@ -210,8 +143,8 @@ BM_LossRevealOnScreen(benchmark::State& state)
 	int32 delay = 300000 / area - 580;
 	double pauses = area <= 499 && delay > 100 ? static_cast<double>(delay) * area / 1e6 : 0;
 
-	BPoint first = TileInWindow(width - 1, height - 1);
-	BPoint mine = TileInWindow(0, 0);
+	BPoint first = GameWindowDriver::TileInWindow(sWindow, width - 1, height - 1);
+	BPoint mine = GameWindowDriver::TileInWindow(sWindow, 0, 0);
 	double total = 0;
 	double worst = 0;
 	int64 presents = 0;
@@ -224,13 +157,13 @@ BM_LossRevealOnScreen(benchmark::State& state)
 			FieldViewTestAccess::Lay(GameTestAccess::Field(sWindow), rows);
 		}
 		// A secondary first press starts the game without moving any mine.
-		PostClick(first, B_SECONDARY_MOUSE_BUTTON);
+		GameWindowDriver::PostClick(sWindow, first, B_SECONDARY_MOUSE_BUTTON);
 		Settle();
 
 		int64 presentsBefore = sDisplay->Presents();
 		int64 nanosecondsBefore = sDisplay->Nanoseconds();
 		Clock::time_point start = Clock::now();
-		PostClick(mine, B_PRIMARY_MOUSE_BUTTON);
+		GameWindowDriver::PostClick(sWindow, mine, B_PRIMARY_MOUSE_BUTTON);
 		Settle();
 		double seconds = Since(start);
 		presents += sDisplay->Presents() - presentsBefore;
@@ -340,7 +273,7 @@ main(int argc, char** argv)
 		}
 		if (sWindow == NULL)
 			return 1;
-		sProbe = new Probe;
+		sProbe = new GameWindowDriver::Probe;
 		{
 			BAutolock lock(sWindow);
 			sWindow->AddHandler(sProbe);

@@ -1,0 +1,95 @@
+#ifndef GAME_WINDOW_DRIVER_H
+#define GAME_WINDOW_DRIVER_H
+
+// Drives the real game's main window from a benchmark thread the way the SDL backend does:
+// pointer messages posted to the window, and a probe handler that answers once the window
+// has worked through everything posted before it.
+
+#include <Autolock.h>
+#include <Handler.h>
+#include <Message.h>
+#include <OS.h>
+
+#include "../tests/support/GameTestAccess.h"
+#include "FieldView.h"
+#include "GameStyle.h"
+#include "Globals.h"
+#include "MainWindow.h"
+
+#include <future>
+
+namespace GameWindowDriver {
+
+const uint32 kProbe = 'prob';
+
+class Probe : public BHandler {
+public:
+	Probe() : BHandler("bench probe") {}
+
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what != kProbe) {
+			BHandler::MessageReceived(message);
+			return;
+		}
+		std::promise<void>* done = nullptr;
+		if (message->FindPointer("done", reinterpret_cast<void**>(&done)) == B_OK
+			&& done != nullptr)
+			done->set_value();
+	}
+};
+
+// Waits until the window has handled (and drawn) everything posted to it before. The
+// probe must have been added to the window.
+inline void
+Settle(BWindow* window, BHandler* probe)
+{
+	std::promise<void> done;
+	std::future<void> answered = done.get_future();
+	BMessage message(kProbe);
+	message.AddPointer("done", &done);
+	window->PostMessage(&message, probe);
+	answered.wait();
+}
+
+// The centre of a tile in the window's content coordinates, as pointer messages carry it.
+inline BPoint
+TileInWindow(MainWindow* window, uint16 x, uint16 y)
+{
+	BAutolock lock(window);
+	BRect tile = gGameStyle->TileRect(x, y);
+	BPoint onScreen = GameTestAccess::Field(window)->ConvertToScreen(
+		BPoint((tile.left + tile.right) / 2, (tile.top + tile.bottom) / 2));
+	return onScreen - window->Frame().LeftTop();
+}
+
+// A press or release as the SDL backend posts it.
+inline void
+PostPointer(BWindow* window, uint32 what, BPoint where, uint32 buttons)
+{
+	BMessage message(what);
+	message.AddInt64("when", system_time());
+	message.AddPoint("be:window_where", where);
+	BPoint onScreen = where;
+	{
+		BAutolock lock(window);
+		onScreen += window->Frame().LeftTop();
+	}
+	message.AddPoint("screen_where", onScreen);
+	message.AddInt32("buttons", static_cast<int32>(buttons));
+	message.AddInt32("modifiers", 0);
+	if (what == B_MOUSE_DOWN)
+		message.AddInt32("clicks", 1);
+	window->PostMessage(&message);
+}
+
+inline void
+PostClick(BWindow* window, BPoint where, uint32 buttons)
+{
+	PostPointer(window, B_MOUSE_DOWN, where, buttons);
+	PostPointer(window, B_MOUSE_UP, where, 0);
+}
+
+}	// namespace GameWindowDriver
+
+#endif	// GAME_WINDOW_DRIVER_H
