@@ -60,14 +60,23 @@ start_xvfb() {
 
 # Starts openbox and waits until it manages the screen.
 start_openbox() {
-	local i
-	openbox --sm-disable >"$XVFB_TMP/openbox.log" 2>&1 &
-	XVFB_PIDS+=($!)
-	for i in $(seq 1 200); do
-		xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-		sleep 0.05
+	local attempt i pid
+	# On a loaded machine openbox now and then fails to connect on its first try; try again
+	# rather than fail the check.
+	for attempt in 1 2 3; do
+		openbox --sm-disable >"$XVFB_TMP/openbox.log" 2>&1 &
+		pid=$!
+		XVFB_PIDS+=($pid)
+		for i in $(seq 1 200); do
+			xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+			kill -0 "$pid" 2>/dev/null || break
+			sleep 0.05
+		done
+		kill "$pid" 2>/dev/null
+		wait "$pid" 2>/dev/null
+		sleep 0.2
 	done
-	fail "openbox did not start: $(cat "$XVFB_TMP/openbox.log")"
+	fail "openbox did not start: $(tail -n 2 "$XVFB_TMP/openbox.log")"
 }
 
 # Starts a program in the background, its output into $XVFB_LOG; sets PROGRAM_PID.
