@@ -5,18 +5,26 @@
 // pointer messages posted to the window, and a probe handler that answers once the window
 // has worked through everything posted before it.
 
+#include <Application.h>
 #include <Autolock.h>
 #include <Handler.h>
 #include <Message.h>
 #include <OS.h>
 
 #include "../tests/support/GameTestAccess.h"
+#include "App.h"
 #include "FieldView.h"
 #include "GameStyle.h"
 #include "Globals.h"
 #include "MainWindow.h"
 
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <future>
+#include <thread>
 
 namespace GameWindowDriver {
 
@@ -88,6 +96,58 @@ PostClick(BWindow* window, BPoint where, uint32 buttons)
 {
 	PostPointer(window, B_MOUSE_DOWN, where, buttons);
 	PostPointer(window, B_MOUSE_UP, where, 0);
+}
+
+// Starts the real game with a private settings folder and runs the benchmarks on a thread of
+// their own: the main thread belongs to the display loop. The window and the probe are
+// published before anything runs; prepare() runs under the window's lock, and the
+// benchmarks start warmUp microseconds after the window has settled. Returns main()'s status.
+inline int
+RunBesideTheGame(MainWindow*& window, Probe*& probe, bigtime_t warmUp,
+	const std::function<void()>& prepare = {})
+{
+	// Never the player's own settings.
+	char home[] = "/tmp/talvane-bench.XXXXXX";
+	if (mkdtemp(home) == NULL)
+		return 1;
+	setenv("HOME", home, 1);
+	setenv("XDG_CONFIG_HOME", home, 1);
+
+	{
+		App application;
+		for (int32 i = 0; i < be_app->CountWindows(); i++) {
+			if (MainWindow* found = dynamic_cast<MainWindow*>(be_app->WindowAt(i)))
+				window = found;
+		}
+		if (window == NULL)
+			return 1;
+		probe = new Probe;
+		{
+			BAutolock lock(window);
+			window->AddHandler(probe);
+			if (prepare)
+				prepare();
+		}
+
+		std::thread runner([&window, &probe, warmUp]() {
+			Settle(window, probe);
+			snooze(warmUp);
+			benchmark::RunSpecifiedBenchmarks();
+			benchmark::Shutdown();
+			{
+				BAutolock lock(window);
+				window->RemoveHandler(probe);
+			}
+			delete probe;
+			probe = NULL;
+			be_app->PostMessage(B_QUIT_REQUESTED);
+		});
+		application.Run();
+		runner.join();
+	}
+	std::error_code error;
+	std::filesystem::remove_all(home, error);
+	return 0;
 }
 
 }	// namespace GameWindowDriver

@@ -223,43 +223,7 @@ main(int argc, char** argv)
 	if (benchmark::ReportUnrecognizedArguments(argc, argv))
 		return 1;
 
-	// Never the player's own settings.
-	char home[] = "/tmp/talvane-bench.XXXXXX";
-	if (mkdtemp(home) == NULL)
-		return 1;
-	setenv("HOME", home, 1);
-	setenv("XDG_CONFIG_HOME", home, 1);
-
-	{
-		App application;
-		for (int32 i = 0; i < be_app->CountWindows(); i++) {
-			if (MainWindow* window = dynamic_cast<MainWindow*>(be_app->WindowAt(i)))
-				sWindow = window;
-		}
-		if (sWindow == NULL)
-			return 1;
-		sProbe = new GameWindowDriver::Probe;
-		{
-			BAutolock lock(sWindow);
-			sWindow->AddHandler(sProbe);
-		}
-
-		// The main thread belongs to the display loop; the benchmarks run beside it.
-		std::thread runner([]() {
-			Settle();
-			benchmark::RunSpecifiedBenchmarks();
-			benchmark::Shutdown();
-			{
-				BAutolock lock(sWindow);
-				sWindow->RemoveHandler(sProbe);
-			}
-			delete sProbe;
-			be_app->PostMessage(B_QUIT_REQUESTED);
-		});
-		application.Run();
-		runner.join();
-	}
-	std::error_code error;
-	std::filesystem::remove_all(home, error);
-	return 0;
+	// The window's first activation arrives soon after it shows, and an activation change
+	// pauses a running game: let it come before the timer is started.
+	return GameWindowDriver::RunBesideTheGame(sWindow, sProbe, 200000);
 }

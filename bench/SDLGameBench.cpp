@@ -258,48 +258,10 @@ main(int argc, char** argv)
 	if (benchmark::ReportUnrecognizedArguments(argc, argv))
 		return 1;
 
-	// Never the player's own settings.
-	char home[] = "/tmp/talvane-bench.XXXXXX";
-	if (mkdtemp(home) == NULL)
-		return 1;
-	setenv("HOME", home, 1);
-	setenv("XDG_CONFIG_HOME", home, 1);
-
-	{
-		App application;
-		for (int32 i = 0; i < be_app->CountWindows(); i++) {
-			if (MainWindow* window = dynamic_cast<MainWindow*>(be_app->WindowAt(i)))
-				sWindow = window;
-		}
-		if (sWindow == NULL)
-			return 1;
-		sProbe = new GameWindowDriver::Probe;
-		{
-			BAutolock lock(sWindow);
-			sWindow->AddHandler(sProbe);
-			// Read from the settings at start-up; the reveal is timed without sounds.
-			gPlaySounds = false;
-		}
-
-		// The main thread belongs to the display loop; the benchmarks run beside it.
-		std::thread runner([]() {
-			// Let the window reach the screen before anything is timed.
-			Settle();
-			snooze(200000);
-			benchmark::RunSpecifiedBenchmarks();
-			benchmark::Shutdown();
-			{
-				BAutolock lock(sWindow);
-				sWindow->RemoveHandler(sProbe);
-			}
-			delete sProbe;
-			be_app->PostMessage(B_QUIT_REQUESTED);
-		});
-		application.Run();
-		runner.join();
-	}
+	// Read from the settings at start-up; the reveal is timed without sounds. The window
+	// reaches the screen before anything is timed.
+	int status = GameWindowDriver::RunBesideTheGame(sWindow, sProbe, 200000,
+		[]() { gPlaySounds = false; });
 	BPrivate::SetDisplay(nullptr);
-	std::error_code error;
-	std::filesystem::remove_all(home, error);
-	return 0;
+	return status;
 }
