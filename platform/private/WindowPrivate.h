@@ -37,6 +37,19 @@ public:
 	static	BWindow*		BlockingModalWindow();
 };
 
+// Shared by the window's own source files (lifecycle, input routing, update cycle).
+
+// Asks the window's thread to run the update cycle (posted when something was invalidated
+// from outside a dispatch, and at Show()).
+const uint32 kUpdateMessage = '_UPD';
+
+// Modal-app windows now on screen: they take the input of every other window.
+void AddShownModal(BWindow* window);
+void RemoveShownModal(BWindow* window);
+
+// Pixels an inclusive extent covers (at least one).
+int32 PixelCount(float extent);
+
 // Dirty regions are lists of disjoint rectangles on whole pixels (inclusive edges).
 
 // Rounds a rectangle out to the whole pixels it touches.

@@ -1,0 +1,620 @@
+#include <Window.h>
+
+#include <AppDefs.h>
+#include <Button.h>
+#include <Message.h>
+#include <MessageRunner.h>
+#include <Messenger.h>
+#include <View.h>
+
+#include <DisplayBackend.h>
+#include <ViewPrivate.h>
+#include <WindowPrivate.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+using BPrivate::Display;
+using BPrivate::kUpdateMessage;
+using BPrivate::ViewAccess;
+
+namespace {
+
+// Modal-app windows now on screen: they take the input of every other window.
+std::mutex sModalLock;
+std::vector<BWindow*> sShownModals;
+
+
+bool
+IsInputMessage(uint32 what)
+{
+	switch (what) {
+		case B_MOUSE_DOWN:
+		case B_MOUSE_UP:
+		case B_MOUSE_MOVED:
+		case B_MOUSE_WHEEL_CHANGED:
+		case B_KEY_DOWN:
+		case B_KEY_UP:
+		case B_UNMAPPED_KEY_DOWN:
+		case B_UNMAPPED_KEY_UP:
+			return true;
+		default:
+			return false;
+	}
+}
+
+}	// namespace
+
+
+void
+BPrivate::AddShownModal(BWindow* window)
+{
+	std::lock_guard<std::mutex> lock(sModalLock);
+	if (std::find(sShownModals.begin(), sShownModals.end(), window) == sShownModals.end())
+		sShownModals.push_back(window);
+}
+
+
+void
+BPrivate::RemoveShownModal(BWindow* window)
+{
+	std::lock_guard<std::mutex> lock(sModalLock);
+	sShownModals.erase(std::remove(sShownModals.begin(), sShownModals.end(), window),
+		sShownModals.end());
+}
+
+
+// #pragma mark - messages
+
+
+void
+BWindow::DispatchMessage(BMessage* message, BHandler* target)
+{
+	if (message == NULL)
+		return;
+	bool wasDispatching = fDispatching;
+	fDispatching = true;
+
+	bool toWindow = target == NULL || target == this;
+	if (IsInputMessage(message->what) && _IsBlockedByModal(message)) {
+		// Dropped: the modal window has the input.
+	} else {
+		switch (message->what) {
+			case kUpdateMessage:
+				fUpdatePosted = false;
+				break;
+
+			case B_MOUSE_DOWN:
+			case B_MOUSE_UP:
+			case B_MOUSE_MOVED:
+				if (toWindow)
+					_HandleMouse(message);
+				else
+					BLooper::DispatchMessage(message, target);
+				break;
+
+			case B_MOUSE_WHEEL_CHANGED:
+				if (toWindow) {
+					BView* view = fMaskView != NULL ? fMaskView : _ViewAt(fTopView, fMousePoint);
+					if (view != NULL && view != fTopView)
+						view->MessageReceived(message);
+				} else
+					BLooper::DispatchMessage(message, target);
+				break;
+
+			case B_KEY_DOWN:
+			case B_KEY_UP:
+			case B_UNMAPPED_KEY_DOWN:
+			case B_UNMAPPED_KEY_UP:
+				if (toWindow || target == fFocus)
+					_HandleKey(message);
+				else
+					BLooper::DispatchMessage(message, target);
+				break;
+
+			case B_WINDOW_ACTIVATED:
+				if (toWindow) {
+					bool active = false;
+					if (message->FindBool("active", &active) == B_OK)
+						_Activated(active);
+				} else
+					BLooper::DispatchMessage(message, target);
+				break;
+
+			case B_WINDOW_MOVED:
+			{
+				BPoint where;
+				if (toWindow && message->FindPoint("where", &where) == B_OK) {
+					if (!message->GetBool("be:internal", false)) {
+						std::lock_guard<std::mutex> lock(fStateLock);
+						fFrame.OffsetTo(where);
+					}
+					FrameMoved(Frame().LeftTop());
+				} else if (!toWindow)
+					BLooper::DispatchMessage(message, target);
+				break;
+			}
+
+			case B_WINDOW_RESIZED:
+			{
+				float width = 0;
+				float height = 0;
+				if (toWindow && message->FindFloat("width", &width) == B_OK
+					&& message->FindFloat("height", &height) == B_OK) {
+					if (!message->GetBool("be:internal", false))
+						ResizeTo(width, height);
+					else
+						FrameResized(width, height);
+				} else if (!toWindow)
+					BLooper::DispatchMessage(message, target);
+				break;
+			}
+
+			case B_SCREEN_CHANGED:
+				if (toWindow) {
+					BRect frame = message->GetRect("frame", Display()->ScreenFrame());
+					int32 mode = message->GetInt32("mode", B_RGB32);
+					ScreenChanged(frame, static_cast<color_space>(mode));
+				} else
+					BLooper::DispatchMessage(message, target);
+				break;
+
+			case B_WORKSPACE_ACTIVATED:
+				if (toWindow) {
+					WorkspaceActivated(message->GetInt32("workspace", 0),
+						message->GetBool("active", true));
+				} else
+					BLooper::DispatchMessage(message, target);
+				break;
+
+			case B_ZOOM:
+				if (toWindow)
+					Zoom();
+				else
+					BLooper::DispatchMessage(message, target);
+				break;
+
+			case B_MINIMIZE:
+				if (toWindow)
+					Minimize(message->GetBool("minimize", true));
+				else
+					BLooper::DispatchMessage(message, target);
+				break;
+
+			case B_PULSE:
+				if (toWindow) {
+					// Collected first: a Pulse() may add or remove views.
+					std::vector<BView*> views;
+					std::vector<BView*> stack{fTopView};
+					while (!stack.empty()) {
+						BView* view = stack.back();
+						stack.pop_back();
+						if ((view->Flags() & B_PULSE_NEEDED) != 0 && view != fTopView)
+							views.push_back(view);
+						for (BView* child : view->fChildren)
+							stack.push_back(child);
+					}
+					for (BView* view : views) {
+						if (view->fWindow == this)
+							view->Pulse();
+					}
+				} else
+					BLooper::DispatchMessage(message, target);
+				break;
+
+			default:
+				BLooper::DispatchMessage(message, target);
+				break;
+		}
+	}
+
+	if (!fQuitting)
+		_Update();
+	fDispatching = wasDispatching;
+}
+
+
+void
+BWindow::MessageReceived(BMessage* message)
+{
+	BLooper::MessageReceived(message);
+}
+
+
+bool
+BWindow::_IsBlockedByModal(BMessage* message)
+{
+	if ((fFlags & BPrivate::kPopupWindowFlag) != 0
+		|| fFeel == B_MODAL_APP_WINDOW_FEEL || fFeel == B_MODAL_ALL_WINDOW_FEEL)
+		return false;
+	std::lock_guard<std::mutex> lock(sModalLock);
+	if (sShownModals.empty() || sShownModals.back() == this)
+		return false;
+	// Clicking a blocked window brings the modal one forward instead.
+	if (message->what == B_MOUSE_DOWN)
+		Display()->ActivateSurface(sShownModals.back()->fSurface);
+	return true;
+}
+
+
+void
+BWindow::_HandleMouse(BMessage* message)
+{
+	BPoint where;
+	if (message->FindPoint("be:window_where", &where) != B_OK) {
+		if (message->FindPoint("where", &where) != B_OK)
+			return;
+	}
+	int32 buttons = 0;
+	if (message->FindInt32("buttons", &buttons) != B_OK)
+		buttons = message->what == B_MOUSE_UP ? 0 : static_cast<int32>(fMouseButtons);
+	fMousePoint = where;
+	fMouseButtons = static_cast<uint32>(buttons);
+
+	BView* view = fMaskView;
+	if (view == NULL)
+		view = _ViewAt(fTopView, where);
+
+	BPoint viewWhere = where;
+	if (view != NULL) {
+		viewWhere = where - ViewAccess::WindowOffset(view);
+		if (message->ReplacePoint("where", viewWhere) != B_OK)
+			message->AddPoint("where", viewWhere);
+		if (message->ReplacePoint("be:view_where", viewWhere) != B_OK)
+			message->AddPoint("be:view_where", viewWhere);
+	}
+
+	switch (message->what) {
+		case B_MOUSE_DOWN:
+			if (view != NULL) {
+				if (fMouseView != view && fMouseView != NULL && fMaskView == NULL) {
+					BView* old = fMouseView;
+					fMouseView = view;
+					old->fMouseInside = false;
+					old->MouseMoved(where - ViewAccess::WindowOffset(old), B_EXITED_VIEW, NULL);
+				}
+				fMouseView = view;
+				view->fMouseInside = view->Bounds().Contains(viewWhere);
+				view->MouseDown(viewWhere);
+			}
+			break;
+
+		case B_MOUSE_MOVED:
+		{
+			if (fMaskView != NULL) {
+				bool inside = view->Bounds().Contains(viewWhere);
+				uint32 transit = inside
+					? (view->fMouseInside ? B_INSIDE_VIEW : B_ENTERED_VIEW)
+					: (view->fMouseInside ? B_EXITED_VIEW : B_OUTSIDE_VIEW);
+				view->fMouseInside = inside;
+				view->MouseMoved(viewWhere, transit, NULL);
+				break;
+			}
+			if (fMouseView != NULL && fMouseView != view) {
+				BView* old = fMouseView;
+				fMouseView = NULL;
+				old->fMouseInside = false;
+				old->MouseMoved(where - ViewAccess::WindowOffset(old), B_EXITED_VIEW, NULL);
+			}
+			if (view != NULL && view->fWindow == this) {
+				uint32 transit = fMouseView == view ? B_INSIDE_VIEW : B_ENTERED_VIEW;
+				fMouseView = view;
+				view->fMouseInside = true;
+				view->MouseMoved(viewWhere, transit, NULL);
+			}
+			break;
+		}
+
+		case B_MOUSE_UP:
+			if (view != NULL)
+				view->MouseUp(viewWhere);
+			if (fMouseButtons == 0 && fMaskView != NULL) {
+				BView* holder = fMaskView;
+				fMaskView = NULL;
+				if (holder->fWindow == this) {
+					holder->fMouseEventMask = 0;
+					holder->fMouseEventOptions = 0;
+				}
+				// Released outside: the holder already saw itself left, so the next move
+				// starts afresh with whatever view is under the pointer.
+				if (holder->fWindow == this && !holder->fMouseInside && fMouseView == holder)
+					fMouseView = NULL;
+			}
+			break;
+	}
+}
+
+
+void
+BWindow::_HandleKey(BMessage* message)
+{
+	const char* bytes = NULL;
+	if (message->FindString("bytes", &bytes) != B_OK || bytes == NULL || bytes[0] == '\0')
+		return;
+	int32 numBytes = static_cast<int32>(strlen(bytes));
+	uint32 mods = static_cast<uint32>(message->GetInt32("modifiers",
+		static_cast<int32>(modifiers())));
+
+	if (message->what == B_KEY_UP || message->what == B_UNMAPPED_KEY_UP) {
+		if (fFocus != NULL)
+			fFocus->KeyUp(bytes, numBytes);
+		return;
+	}
+
+	if ((mods & B_COMMAND_KEY) != 0 && _HandleShortcut(message))
+		return;
+
+	if (numBytes == 1 && bytes[0] == B_TAB
+		&& (mods & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) == 0) {
+		if (_HandleTab((mods & B_SHIFT_KEY) != 0))
+			return;
+	}
+
+	if (fFocus != NULL) {
+		fFocus->KeyDown(bytes, numBytes);
+		return;
+	}
+	if (numBytes == 1 && bytes[0] == B_ENTER && fDefaultButton != NULL)
+		fDefaultButton->KeyDown(bytes, numBytes);
+}
+
+
+bool
+BWindow::_HandleShortcut(BMessage* message)
+{
+	int32 rawChar = 0;
+	uint32 key;
+	if (message->FindInt32("raw_char", &rawChar) == B_OK && rawChar != 0)
+		key = static_cast<uint32>(rawChar);
+	else {
+		const char* bytes = message->GetString("bytes", "");
+		key = static_cast<uint8>(bytes[0]);
+	}
+	if (key < 128)
+		key = static_cast<uint32>(tolower(static_cast<int>(key)));
+	uint32 mods = static_cast<uint32>(message->GetInt32("modifiers", 0));
+	const uint32 kRelevant = B_SHIFT_KEY | B_CONTROL_KEY | B_OPTION_KEY;
+
+	for (const Shortcut& shortcut : fShortcuts) {
+		if (shortcut.key != key || (shortcut.modifiers & kRelevant) != (mods & kRelevant))
+			continue;
+		BHandler* target = shortcut.target != NULL ? shortcut.target : this;
+		BLooper* looper = target->Looper();
+		if (looper == NULL)
+			return true;
+		BMessage copy(*shortcut.message);
+		copy.AddInt64("when", message->GetInt64("when", system_time()));
+		looper->PostMessage(&copy, target);
+		return true;
+	}
+	return false;
+}
+
+
+bool
+BWindow::_HandleTab(bool backwards)
+{
+	std::vector<BView*> navigable;
+	std::vector<BView*> stack;
+	for (auto it = fTopView->fChildren.rbegin(); it != fTopView->fChildren.rend(); ++it)
+		stack.push_back(*it);
+	while (!stack.empty()) {
+		BView* view = stack.back();
+		stack.pop_back();
+		if (view->fHiddenLevel > 0)
+			continue;
+		if ((view->Flags() & (B_NAVIGABLE | B_NAVIGABLE_JUMP)) != 0)
+			navigable.push_back(view);
+		for (auto it = view->fChildren.rbegin(); it != view->fChildren.rend(); ++it)
+			stack.push_back(*it);
+	}
+	if (navigable.empty())
+		return false;
+
+	auto current = std::find(navigable.begin(), navigable.end(), fFocus);
+	BView* next;
+	if (current == navigable.end())
+		next = backwards ? navigable.back() : navigable.front();
+	else if (backwards)
+		next = current == navigable.begin() ? navigable.back() : *(current - 1);
+	else
+		next = current + 1 == navigable.end() ? navigable.front() : *(current + 1);
+	next->MakeFocus(true);
+	return true;
+}
+
+
+BView*
+BWindow::_ViewAt(BView* view, BPoint windowPoint) const
+{
+	if (view == NULL || view->fHiddenLevel > 0)
+		return NULL;
+	BRect frame = view == fTopView ? Bounds() : view->Frame();
+	if (!frame.Contains(windowPoint))
+		return NULL;
+	BPoint local = windowPoint - frame.LeftTop();
+	// Later children lie on top.
+	for (auto it = view->fChildren.rbegin(); it != view->fChildren.rend(); ++it) {
+		if (BView* found = _ViewAt(*it, local))
+			return found;
+	}
+	return view;
+}
+
+
+void
+BWindow::_ViewDetached(BView* view)
+{
+	if (fFocus == view)
+		fFocus = NULL;
+	if (fMouseView == view)
+		fMouseView = NULL;
+	if (fMaskView == view)
+		fMaskView = NULL;
+	if (fDefaultButton == view)
+		fDefaultButton = NULL;
+}
+
+
+void
+BWindow::_Activated(bool active)
+{
+	{
+		std::lock_guard<std::mutex> lock(fStateLock);
+		if (fActive == active)
+			return;
+		fActive = active;
+	}
+	WindowActivated(active);
+	std::vector<BView*> views;
+	std::vector<BView*> stack(fTopView->fChildren.rbegin(), fTopView->fChildren.rend());
+	while (!stack.empty()) {
+		BView* view = stack.back();
+		stack.pop_back();
+		views.push_back(view);
+		for (auto it = view->fChildren.rbegin(); it != view->fChildren.rend(); ++it)
+			stack.push_back(*it);
+	}
+	for (BView* view : views) {
+		if (view->fWindow == this)
+			view->WindowActivated(active);
+	}
+}
+
+
+void
+BWindow::_UpdatePulse()
+{
+	bool needed = false;
+	if (fRunning && !fQuitting && fPulseRate > 0) {
+		std::vector<BView*> stack{fTopView};
+		while (!stack.empty() && !needed) {
+			BView* view = stack.back();
+			stack.pop_back();
+			needed = view != fTopView && (view->Flags() & B_PULSE_NEEDED) != 0;
+			for (BView* child : view->fChildren)
+				stack.push_back(child);
+		}
+	}
+	if (!needed) {
+		delete fPulseRunner;
+		fPulseRunner = NULL;
+		return;
+	}
+	if (fPulseRunner == NULL) {
+		BMessage pulse(B_PULSE);
+		fPulseRunner = new BMessageRunner(BMessenger(this), &pulse, fPulseRate);
+	}
+}
+
+
+// #pragma mark - keyboard
+
+
+void
+BWindow::SetDefaultButton(BButton* button)
+{
+	// Only recorded here: the button draws its own default look (BButton::MakeDefault).
+	fDefaultButton = button;
+}
+
+
+BButton*
+BWindow::DefaultButton() const
+{
+	return static_cast<BButton*>(fDefaultButton);
+}
+
+
+void
+BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message)
+{
+	AddShortcut(key, modifiers, message, NULL);
+}
+
+
+void
+BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHandler* target)
+{
+	if (message == NULL)
+		return;
+	if (key < 128)
+		key = static_cast<uint32>(tolower(static_cast<int>(key)));
+	RemoveShortcut(key, modifiers);
+	fShortcuts.push_back({key, modifiers | B_COMMAND_KEY, message, target});
+}
+
+
+void
+BWindow::RemoveShortcut(uint32 key, uint32 modifiers)
+{
+	if (key < 128)
+		key = static_cast<uint32>(tolower(static_cast<int>(key)));
+	const uint32 kRelevant = B_SHIFT_KEY | B_CONTROL_KEY | B_OPTION_KEY;
+	for (auto it = fShortcuts.begin(); it != fShortcuts.end(); ++it) {
+		if (it->key == key && (it->modifiers & kRelevant) == (modifiers & kRelevant)) {
+			delete it->message;
+			fShortcuts.erase(it);
+			return;
+		}
+	}
+}
+
+
+bool
+BWindow::HasShortcut(uint32 key, uint32 modifiers)
+{
+	if (key < 128)
+		key = static_cast<uint32>(tolower(static_cast<int>(key)));
+	const uint32 kRelevant = B_SHIFT_KEY | B_CONTROL_KEY | B_OPTION_KEY;
+	for (const Shortcut& shortcut : fShortcuts) {
+		if (shortcut.key == key && (shortcut.modifiers & kRelevant) == (modifiers & kRelevant))
+			return true;
+	}
+	return false;
+}
+
+
+BMenuBar*
+BWindow::KeyMenuBar() const
+{
+	return fKeyMenuBar;
+}
+
+
+void
+BWindow::SetKeyMenuBar(BMenuBar* bar)
+{
+	fKeyMenuBar = bar;
+}
+
+
+// #pragma mark - private access
+
+
+bool
+BPrivate::WindowAccess::PressDefaultButton(BWindow* window, BMessage*)
+{
+	if (window == NULL || window->fDefaultButton == NULL)
+		return false;
+	const char enter[2] = {B_ENTER, '\0'};
+	window->fDefaultButton->KeyDown(enter, 1);
+	return true;
+}
+
+
+void
+BPrivate::WindowAccess::SetDefaultButtonView(BWindow* window, BView* view)
+{
+	if (window != NULL)
+		window->fDefaultButton = view;
+}
+
+
+BWindow*
+BPrivate::WindowAccess::BlockingModalWindow()
+{
+	std::lock_guard<std::mutex> lock(sModalLock);
+	return sShownModals.empty() ? NULL : sShownModals.back();
+}

@@ -1,0 +1,274 @@
+#include <Window.h>
+
+#include <Bitmap.h>
+#include <View.h>
+
+#include <DisplayBackend.h>
+#include <Painter.h>
+#include <ViewPrivate.h>
+#include <WindowPrivate.h>
+
+#include <cstring>
+
+using BPrivate::Display;
+using BPrivate::IncludeRect;
+using BPrivate::kUpdateMessage;
+using BPrivate::PixelAlign;
+using BPrivate::PixelCount;
+using BPrivate::ViewAccess;
+
+
+// #pragma mark - updates
+
+
+void
+BWindow::UpdateIfNeeded()
+{
+	_Update();
+}
+
+
+bool
+BWindow::NeedsUpdate() const
+{
+	return !fDirty.empty();
+}
+
+
+void
+BWindow::DisableUpdates()
+{
+	fUpdatesDisabled++;
+}
+
+
+void
+BWindow::EnableUpdates()
+{
+	if (fUpdatesDisabled > 0 && --fUpdatesDisabled == 0 && !fDispatching)
+		_Update();
+}
+
+
+void
+BWindow::BeginViewTransaction()
+{
+	DisableUpdates();
+}
+
+
+void
+BWindow::EndViewTransaction()
+{
+	EnableUpdates();
+}
+
+
+void
+BWindow::Flush() const
+{
+	const_cast<BWindow*>(this)->_PresentPending();
+}
+
+
+void
+BWindow::Sync() const
+{
+	const_cast<BWindow*>(this)->_PresentPending();
+}
+
+
+void
+BWindow::_Invalidate(BRect windowRect)
+{
+	BRect rect = PixelAlign(windowRect) & Bounds();
+	if (!rect.IsValid())
+		return;
+	IncludeRect(fDirty, rect);
+	if (!fDispatching && fRunning && !fUpdatePosted && !fQuitting) {
+		// Invalidated from another thread holding the lock: let the window's thread
+		// repaint.
+		fUpdatePosted = true;
+		PostMessage(kUpdateMessage);
+	}
+}
+
+
+void
+BWindow::_Update()
+{
+	if (fInUpdate)
+		return;
+	if (fDirty.empty() || fUpdatesDisabled > 0 || fShowLevel > 0 || fBackingStore == NULL) {
+		_PresentPending();
+		return;
+	}
+	fUpdateRegion.swap(fDirty);
+	fDirty.clear();
+	fInUpdate = true;
+	_DrawView(fTopView);
+	fInUpdate = false;
+	for (const BRect& rect : fUpdateRegion)
+		IncludeRect(fPending, rect);
+	fUpdateRegion.clear();
+	_PresentPending();
+
+	if (!fDirty.empty() && !fUpdatePosted && fRunning && !fQuitting) {
+		// Something was invalidated while drawing: another round after this message.
+		fUpdatePosted = true;
+		PostMessage(kUpdateMessage);
+	}
+}
+
+
+void
+BWindow::_DrawView(BView* view)
+{
+	if (view->fHiddenLevel > 0)
+		return;
+	BRect visible = ViewAccess::VisibleRect(view);
+	if (!visible.IsValid())
+		return;
+	std::vector<BPrivate::IntRect> clip;
+	BRect area;
+	for (const BRect& rect : fUpdateRegion) {
+		BRect part = rect & visible;
+		if (!part.IsValid())
+			continue;
+		clip.push_back({static_cast<int32>(part.left), static_cast<int32>(part.top),
+			static_cast<int32>(part.right), static_cast<int32>(part.bottom)});
+		area = area.IsValid() ? (area | part) : part;
+	}
+	if (clip.empty())
+		return;
+
+	BPoint offset = ViewAccess::WindowOffset(view);
+	if (view->fViewColor != B_TRANSPARENT_COLOR) {
+		fPainter->SetOrigin(B_ORIGIN);
+		fPainter->SetClipping(clip);
+		fPainter->SetDrawingMode(B_OP_COPY);
+		fPainter->SetHighColor(view->fViewColor);
+		for (const BPrivate::IntRect& rect : clip) {
+			fPainter->FillRect(BRect(rect.left, rect.top, rect.right, rect.bottom),
+				B_SOLID_HIGH);
+		}
+	}
+
+	BRect updateRect = area.OffsetByCopy(-offset.x, -offset.y);
+	bool draws = (view->fFlags & B_WILL_DRAW) != 0 && view != fTopView;
+	if (draws)
+		view->Draw(updateRect);
+
+	// A Draw() may remove views; walk a copy.
+	std::vector<BView*> children = view->fChildren;
+	for (BView* child : children) {
+		if (child->fParent == view && child->fWindow == this)
+			_DrawView(child);
+	}
+
+	if (draws && (view->fFlags & B_DRAW_ON_CHILDREN) != 0 && view->fWindow == this)
+		view->DrawAfterChildren(updateRect);
+}
+
+
+BPrivate::Painter*
+BWindow::_BeginDrawing(BView* view)
+{
+	if (fPainter == NULL || view->fWindow != this)
+		return NULL;
+	BRect visible = ViewAccess::VisibleRect(view);
+	if (!visible.IsValid())
+		return NULL;
+
+	std::vector<BPrivate::IntRect> clip;
+	auto add = [&clip](BRect part) {
+		if (part.IsValid()) {
+			clip.push_back({static_cast<int32>(part.left), static_cast<int32>(part.top),
+				static_cast<int32>(part.right), static_cast<int32>(part.bottom)});
+		}
+	};
+	if (fInUpdate) {
+		for (const BRect& rect : fUpdateRegion)
+			add(rect & visible);
+	} else
+		add(visible);
+	if (clip.empty())
+		return NULL;
+
+	fPainter->SetOrigin(ViewAccess::WindowOffset(view));
+	fPainter->SetClipping(clip);
+	fPainter->SetHighColor(view->fHighColor);
+	fPainter->SetLowColor(view->fLowColor);
+	fPainter->SetDrawingMode(view->fDrawingMode);
+	fPainter->SetPenSize(view->fPenSize);
+	return fPainter;
+}
+
+
+void
+BWindow::_EndDrawing(BView* view, BRect area)
+{
+	if (fInUpdate)
+		return;
+	BPoint offset = ViewAccess::WindowOffset(view);
+	BRect painted = PixelAlign(area.OffsetByCopy(offset)) & ViewAccess::VisibleRect(view);
+	if (!painted.IsValid())
+		return;
+	IncludeRect(fPending, painted);
+	// Views that draw themselves outside an update (the LED displays) are seen at once.
+	_PresentPending();
+}
+
+
+void
+BWindow::_PresentPending()
+{
+	if (fPending.empty() || fBackingStore == NULL)
+		return;
+	if (fShowLevel <= 0) {
+		BRect bounds = fBackingStore->Bounds();
+		Display()->Present(fSurface, static_cast<const uint8*>(fBackingStore->Bits()),
+			static_cast<int32>(bounds.Width()) + 1, static_cast<int32>(bounds.Height()) + 1,
+			fBackingStore->BytesPerRow(), fPending.data(),
+			static_cast<int32>(fPending.size()));
+	}
+	fPending.clear();
+}
+
+
+void
+BWindow::_ResizeBackingStore()
+{
+	BRect frame = Frame();
+	int32 width = PixelCount(frame.Width());
+	int32 height = PixelCount(frame.Height());
+	if (fBackingStore != NULL) {
+		BRect bounds = fBackingStore->Bounds();
+		if (static_cast<int32>(bounds.Width()) + 1 == width
+			&& static_cast<int32>(bounds.Height()) + 1 == height)
+			return;
+	}
+	delete fPainter;
+	fPainter = NULL;
+	delete fBackingStore;
+	fBackingStore = new BBitmap(BRect(0, 0, width - 1, height - 1), B_RGBA32);
+	if (!fBackingStore->IsValid()) {
+		delete fBackingStore;
+		fBackingStore = NULL;
+		return;
+	}
+	memset(fBackingStore->Bits(), 0xff, static_cast<size_t>(fBackingStore->BitsLength()));
+	fPainter = new BPrivate::Painter(static_cast<uint8*>(fBackingStore->Bits()), width,
+		height, fBackingStore->BytesPerRow());
+	fPending.clear();
+}
+
+
+// #pragma mark - private access
+
+
+const BBitmap*
+BPrivate::WindowAccess::BackingStore(const BWindow* window)
+{
+	return window != NULL ? window->fBackingStore : NULL;
+}
