@@ -37,14 +37,10 @@ template<class T>
 bool
 WaitForOpen(GameHarness& game, int32 count)
 {
-	for (int i = 0; i < 1000; i++) {
-		if (CountOpen<T>(game) == count) {
-			game.Idle();
-			return true;
-		}
-		snooze(2000);
-	}
-	return false;
+	if (!TestKit::WaitFor([&game, count] { return CountOpen<T>(game) == count; }, 2000000))
+		return false;
+	game.Idle();
+	return true;
 }
 
 }	// namespace
@@ -184,7 +180,7 @@ TEST_F(DialogCommandsTest, CheatModeAndTheCustomLevelRecordNothing)
 	custom.AddInt32("level", DIFFICULTY_CUSTOM);
 	fGame.Post(&custom);
 	WinIn(3);
-	snooze(50000);
+	ASSERT_TRUE(fGame.Idle());
 	EXPECT_EQ(CountOpen<NewScoreWindow>(fGame), 0);
 	for (int level = 0; level < 3; level++)
 		EXPECT_EQ(gBestTimes[level].Time(), 999);

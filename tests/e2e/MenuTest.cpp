@@ -50,12 +50,7 @@ protected:
 			BMenuItem* item = Find(path[i]);
 			ASSERT_NE(item, nullptr) << path[i];
 			BPoint point;
-			bool shown = false;
-			for (int attempt = 0; attempt < 100 && !shown; attempt++) {
-				shown = ItemPoint(item, i, &point);
-				if (!shown)
-					snooze(5000);
-			}
+			bool shown = TestKit::WaitFor([&] { return ItemPoint(item, i, &point); }, 500000);
 			ASSERT_TRUE(shown) << path[i] << " is not on screen";
 			fGame.Display()->MouseMove(point);
 			fGame.Idle();

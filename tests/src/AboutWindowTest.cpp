@@ -45,12 +45,11 @@ TEST_F(AboutWindowTest, BorderlessPictureInTheMiddleOfTheScreen)
 	// Something other than the plain view colour is on screen: the picture.
 	std::unique_ptr<BBitmap> pixels(DialogTest::Screen()->GrabWindow(window));
 	ASSERT_NE(pixels, nullptr);
-	const uint8* bits = static_cast<const uint8*>(pixels->Bits());
 	int differing = 0;
 	for (int32 y = 0; y < 300; y += 10) {
 		for (int32 x = 0; x < 400; x += 10) {
-			const uint8* p = bits + y * pixels->BytesPerRow() + x * 4;
-			if (p[2] != 126 || p[1] != 126 || p[0] != 190)
+			rgb_color p = TestKit::PixelAt(pixels.get(), x, y);
+			if (p.red != 126 || p.green != 126 || p.blue != 190)
 				differing++;
 		}
 	}

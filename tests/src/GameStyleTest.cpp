@@ -3,6 +3,7 @@
 #include "GameStyle.h"
 
 #include "TestEnvironment.h"
+#include "TestKit.h"
 
 #include <AppPrivate.h>
 #include <Application.h>
@@ -189,18 +190,8 @@ IsBuiltIn(GameStyle& style, const char* name)
 uint32
 TopLeftColor(const BBitmap* bitmap)
 {
-	const uint8* bits = (const uint8*)bitmap->Bits();
-	return ((uint32)bits[2] << 16) | ((uint32)bits[1] << 8) | bits[0];
-}
-
-
-BApplication*
-Application()
-{
-	static BApplication* sApplication = NULL;
-	if (sApplication == NULL)
-		sApplication = new BApplication("application/x-vnd.zq-Talvane");
-	return sApplication;
+	rgb_color c = TestKit::PixelAt(bitmap, 0, 0);
+	return ((uint32)c.red << 16) | ((uint32)c.green << 8) | c.blue;
 }
 
 
@@ -209,7 +200,7 @@ class GameStyleTest : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		Application();
+		TestKit::Application();
 		fRoot = TestEnvironment::MakeTempDir("style");
 		fThemes = fRoot + "/themes";
 		BPrivate::SetExecutablePathForTesting((fRoot + "/Talvane").c_str());
@@ -617,7 +608,7 @@ TEST_F(GameStyleTest, TablesKeepTheirAddressAcrossThemeChanges)
 // The build copies the shipped themes beside every executable, this one included.
 TEST(GameStyleShippedTest, ShippedThemesAreCompleteAndSized)
 {
-	Application();
+	TestKit::Application();
 	BPrivate::SetExecutablePathForTesting(NULL);
 	std::string themes = BPrivate::ExecutablePath();
 	themes = themes.substr(0, themes.rfind('/')) + "/themes";

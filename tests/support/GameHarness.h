@@ -27,6 +27,7 @@
 #include "Globals.h"
 #include "MainWindow.h"
 #include "TestEnvironment.h"
+#include "TestKit.h"
 #include "TimerView.h"
 
 #include <gtest/gtest.h>
@@ -138,7 +139,7 @@ public:
 		Stop();
 	}
 
-	bool Idle() { return BPrivate::Headless()->WaitUntilIdle(); }
+	bool Idle() { return TestKit::Idle(); }
 
 	BPrivate::HeadlessDisplay* Display() { return BPrivate::Headless(); }
 	BPrivate::ManualTimerClock& Clock() { return fClock; }
@@ -305,16 +306,18 @@ public:
 	// the main one to be shown, up to about two seconds.
 	BWindow* WaitForOtherWindow()
 	{
-		for (int i = 0; i < 400; i++) {
-			std::vector<BWindow*> others = OtherWindows();
-			for (BWindow* window : others) {
+		BWindow* shown = NULL;
+		TestKit::WaitFor([this, &shown] {
+			for (BWindow* window : OtherWindows()) {
 				BPrivate::HeadlessSurfaceInfo info;
-				if (Display()->GetSurfaceInfo(window, &info) && info.visible)
-					return window;
+				if (Display()->GetSurfaceInfo(window, &info) && info.visible) {
+					shown = window;
+					return true;
+				}
 			}
-			snooze(5000);
-		}
-		return NULL;
+			return false;
+		}, 2000000);
+		return shown;
 	}
 
 	// The presented pixels of the main window, owned by the caller.
@@ -333,33 +336,15 @@ private:
 	std::string fConfigDir;
 };
 
-// Pixel helpers on B_RGBA32 bitmaps (bytes B, G, R, A).
+// The game tests' name for the kit's pixel helpers.
 namespace GamePixels {
+
+using TestKit::Shows;
 
 inline rgb_color
 At(const BBitmap* bitmap, int32 x, int32 y)
 {
-	const uint8* p = static_cast<const uint8*>(bitmap->Bits()) + y * bitmap->BytesPerRow()
-		+ x * 4;
-	return make_color(p[2], p[1], p[0], p[3]);
-}
-
-// True when the window pixels from (left, top) show the sprite at its natural size.
-inline bool
-Shows(const BBitmap* window, int32 left, int32 top, const BBitmap* sprite,
-	int32 columns = -1)
-{
-	BRect bounds = sprite->Bounds();
-	int32 width = columns > 0 ? columns : bounds.IntegerWidth() + 1;
-	for (int32 y = 0; y <= bounds.IntegerHeight(); y++) {
-		for (int32 x = 0; x < width; x++) {
-			rgb_color a = At(window, left + x, top + y);
-			rgb_color b = At(sprite, x, y);
-			if (a.red != b.red || a.green != b.green || a.blue != b.blue)
-				return false;
-		}
-	}
-	return true;
+	return TestKit::PixelAt(bitmap, x, y);
 }
 
 }	// namespace GamePixels

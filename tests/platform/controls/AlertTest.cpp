@@ -18,42 +18,6 @@ namespace {
 
 const uint32 kAnswer = 'Tans';
 
-bool
-StillListed(BWindow* window)
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (be_app->WindowAt(i) == window)
-			return true;
-	}
-	return false;
-}
-
-
-// The shown alert, once it has drawn.
-BAlert*
-WaitForAlert()
-{
-	BAlert* found = nullptr;
-	// Found through its shown surface: an earlier alert may still be deleting itself on its
-	// own thread, so the window list's pointers are not looked into.
-	WaitFor([&found] {
-		for (const BPrivate::HeadlessSurfaceInfo& info : Screen()->Surfaces()) {
-			if (!info.visible || info.presents == 0)
-				continue;
-			BPoint inside((info.frame.left + info.frame.right) / 2,
-				(info.frame.top + info.frame.bottom) / 2);
-			BAlert* alert = dynamic_cast<BAlert*>(Screen()->WindowAt(inside));
-			if (alert != nullptr) {
-				found = alert;
-				return true;
-			}
-		}
-		return false;
-	});
-	return found;
-}
-
-
 // Runs Go() on a thread of its own, as a dialog's thread would.
 class AsyncGo {
 public:
@@ -106,7 +70,7 @@ TEST_F(AlertTest, GoReturnsTheClickedButtonAndNotBefore)
 	}
 	ClickView(maybe);
 	EXPECT_EQ(go.Result(), 1);
-	EXPECT_TRUE(WaitFor([alert] { return !StillListed(alert); }));
+	EXPECT_TRUE(WaitFor([alert] { return !WindowExists(alert); }));
 }
 
 
@@ -133,7 +97,7 @@ TEST_P(AlertKeyTest, KeyAnswersTheAlert)
 	ASSERT_EQ(WaitForAlert(), alert);
 	Screen()->PressKey(key.key);
 	EXPECT_EQ(go.Result(), key.expected) << key.name;
-	EXPECT_TRUE(WaitFor([alert] { return !StillListed(alert); }));
+	EXPECT_TRUE(WaitFor([alert] { return !WindowExists(alert); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, AlertKeyTest, testing::Values(

@@ -24,15 +24,6 @@ using namespace ControlsTest;
 
 namespace {
 
-rgb_color
-PixelAt(const BBitmap* bitmap, int32 x, int32 y)
-{
-	const uint8* bits = static_cast<const uint8*>(bitmap->Bits()) + y * bitmap->BytesPerRow()
-		+ x * 4;
-	return make_color(bits[2], bits[1], bits[0], bits[3]);
-}
-
-
 int32
 Brightness(rgb_color color)
 {

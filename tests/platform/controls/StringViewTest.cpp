@@ -110,10 +110,10 @@ TEST(StringViewDrawTest, AlignmentAndSetTextAreDrawn)
 	EXPECT_GT(first, 150);
 	EXPECT_GE(last, 286);
 	// Drawn on the parent's colour.
-	const uint8* p = static_cast<const uint8*>(grab->Bits()) + 20 * grab->BytesPerRow()
-		+ 200 * 4;
+	rgb_color shown = PixelAt(grab.get(), 200, 20);
 	rgb_color panel = ui_color(B_PANEL_BACKGROUND_COLOR);
-	EXPECT_EQ(make_color(p[2], p[1], p[0]), make_color(panel.red, panel.green, panel.blue));
+	EXPECT_EQ(make_color(shown.red, shown.green, shown.blue),
+		make_color(panel.red, panel.green, panel.blue));
 
 	{
 		BAutolock lock(window);

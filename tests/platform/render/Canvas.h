@@ -4,18 +4,12 @@
 #include <Bitmap.h>
 #include <Painter.h>
 
+#include "TestPixels.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
-#include <ostream>
-
-inline std::ostream&
-operator<<(std::ostream& out, const rgb_color& c)
-{
-	return out << "(" << int(c.red) << ", " << int(c.green) << ", " << int(c.blue) << ", "
-		<< int(c.alpha) << ")";
-}
 
 // A B_RGBA32 bitmap cleared to one colour, with a painter on its bits.
 class Canvas {
@@ -46,9 +40,7 @@ public:
 
 	rgb_color At(int32 x, int32 y) const
 	{
-		const uint8* p = static_cast<const uint8*>(fBitmap.Bits())
-			+ y * fBitmap.BytesPerRow() + x * 4;
-		return make_color(p[2], p[1], p[0], p[3]);
+		return TestKit::PixelAt(&fBitmap, x, y);
 	}
 
 	void Set(int32 x, int32 y, rgb_color c)

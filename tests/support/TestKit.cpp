@@ -1,0 +1,273 @@
+#include "TestKit.h"
+
+#include <Alert.h>
+#include <AppPrivate.h>
+#include <Autolock.h>
+#include <Button.h>
+#include <String.h>
+#include <TextView.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace TestKit {
+
+namespace {
+
+const char* kSignature = "application/x-vnd.zq-Talvane-tests";
+
+}	// namespace
+
+
+BApplication*
+Application()
+{
+	static BApplication* sApplication = be_app != NULL ? be_app
+		: new BApplication(kSignature);
+	return sApplication;
+}
+
+
+BApplication*
+RunningApplication()
+{
+	static BApplication* sApplication = [] {
+		BApplication* application = Application();
+		std::thread([application] { application->Run(); }).detach();
+		return application;
+	}();
+	return sApplication;
+}
+
+
+BPrivate::HeadlessDisplay*
+Screen()
+{
+	BPrivate::HeadlessDisplay* display = BPrivate::Headless();
+	EXPECT_NE(display, nullptr) << "tests run on the headless display";
+	return display;
+}
+
+
+bool
+Idle(bigtime_t timeout)
+{
+	BPrivate::HeadlessDisplay* display = Screen();
+	bool idle = display != NULL && display->WaitUntilIdle(timeout);
+	EXPECT_TRUE(idle) << "the windows did not come to rest within " << timeout << " us";
+	return idle;
+}
+
+
+bool
+WaitFor(const std::function<bool()>& condition, bigtime_t timeout)
+{
+	bigtime_t end = system_time() + timeout;
+	while (!condition()) {
+		if (system_time() > end)
+			return false;
+		snooze(1000);
+	}
+	return true;
+}
+
+
+bool
+WindowExists(BWindow* window)
+{
+	for (int32 i = 0; BWindow* listed = be_app->WindowAt(i); i++) {
+		if (listed == window)
+			return true;
+	}
+	return false;
+}
+
+
+void
+Show(BWindow* window)
+{
+	if (window->Lock()) {
+		window->Show();
+		window->Unlock();
+	}
+	Idle();
+}
+
+
+void
+ShowAndActivate(BWindow* window)
+{
+	if (window->Lock()) {
+		window->Show();
+		window->Unlock();
+	}
+	Screen()->ActivateWindow(window);
+	Idle();
+}
+
+
+void
+Close(BWindow* window)
+{
+	if (window != NULL && window->Lock())
+		window->Quit();
+	Idle();
+}
+
+
+BPoint
+ScreenPoint(BView* view, BPoint local)
+{
+	BAutolock lock(view->Window());
+	return view->ConvertToScreen(local);
+}
+
+
+BPoint
+ScreenCenter(BView* view)
+{
+	BRect bounds;
+	{
+		BAutolock lock(view->Window());
+		bounds = view->Bounds();
+	}
+	return ScreenPoint(view, BPoint((bounds.left + bounds.right) / 2,
+		(bounds.top + bounds.bottom) / 2));
+}
+
+
+void
+ClickViewNoWait(BView* view)
+{
+	Screen()->Click(ScreenCenter(view));
+}
+
+
+void
+ClickView(BView* view)
+{
+	ClickViewNoWait(view);
+	Idle();
+}
+
+
+std::unique_ptr<BBitmap>
+Grab(BWindow* window)
+{
+	return std::unique_ptr<BBitmap>(Screen()->GrabWindow(window));
+}
+
+
+rgb_color
+PixelAt(BWindow* window, int32 x, int32 y)
+{
+	std::unique_ptr<BBitmap> grab = Grab(window);
+	if (grab == nullptr)
+		return make_color(0, 0, 0, 0);
+	return PixelAt(grab.get(), x, y);
+}
+
+
+BAlert*
+WaitForAlert(bool modalOnly, bigtime_t timeout)
+{
+	BAlert* found = nullptr;
+	WaitFor([&found, modalOnly] {
+		for (const BPrivate::HeadlessSurfaceInfo& info : Screen()->Surfaces()) {
+			if (!info.visible || info.presents == 0 || (modalOnly && !info.modal))
+				continue;
+			BPoint inside((info.frame.left + info.frame.right) / 2,
+				(info.frame.top + info.frame.bottom) / 2);
+			BAlert* alert = dynamic_cast<BAlert*>(Screen()->WindowAt(inside));
+			if (alert != nullptr) {
+				found = alert;
+				return true;
+			}
+		}
+		return false;
+	}, timeout);
+	return found;
+}
+
+
+BString
+AlertText(BAlert* alert)
+{
+	if (!BPrivate::LockListedWindow(alert))
+		return BString();
+	BString text(alert->TextView()->Text());
+	alert->Unlock();
+	return text;
+}
+
+
+void
+DismissAlert(BAlert* alert)
+{
+	BButton* button;
+	{
+		BAutolock lock(alert);
+		button = alert->ButtonAt(0);
+	}
+	ClickViewNoWait(button);
+	WaitFor([alert] { return !WindowExists(alert); });
+}
+
+
+bool
+NoAlertsLeft()
+{
+	return WaitFor([] {
+		for (const BPrivate::HeadlessSurfaceInfo& info : Screen()->Surfaces()) {
+			if (info.title == "Talvane")
+				return false;
+		}
+		return true;
+	});
+}
+
+
+Window::Window(BRect frame, const char* title, window_look look, window_feel feel,
+	uint32 flags)
+	:
+	BWindow(frame, title, look, feel, flags)
+{
+}
+
+
+void
+Window::Call(std::function<void()> code)
+{
+	// On the heap and deleted by the window's thread: a window that does not come to rest
+	// in time may still run it after this returns.
+	auto* job = new std::function<void()>(std::move(code));
+	BMessage message(kCallCode);
+	message.AddPointer("code", job);
+	status_t posted = PostMessage(&message);
+	if (posted != B_OK) {
+		delete job;
+		ADD_FAILURE() << "the window took no call: " << posted;
+		return;
+	}
+	Idle();
+}
+
+
+void
+Window::MessageReceived(BMessage* message)
+{
+	if (message->what != kCallCode) {
+		received.push_back(message->what);
+		BWindow::MessageReceived(message);
+		return;
+	}
+	void* pointer = NULL;
+	if (message->FindPointer("code", &pointer) == B_OK && pointer != NULL) {
+		auto* code = static_cast<std::function<void()>*>(pointer);
+		(*code)();
+		delete code;
+	}
+}
+
+}	// namespace TestKit
