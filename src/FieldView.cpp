@@ -34,21 +34,6 @@ struct Board {
 	uint16 mines;
 };
 
-// The i-th neighbour of p in the board's fixed walk (row above left to right, left, right,
-// row below left to right); false when that neighbour lies off the board.
-bool
-Neighbour(const Minefield& board, const IntPoint& p, uint8 i, IntPoint* n)
-{
-	static const int8 kDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
-	static const int8 kDy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
-	int32 x = static_cast<int32>(p.x) + kDx[i];
-	int32 y = static_cast<int32>(p.y) + kDy[i];
-	if (x < 0 || y < 0 || x >= board.Width() || y >= board.Height())
-		return false;
-	*n = IntPoint(static_cast<uint16>(x), static_cast<uint16>(y));
-	return true;
-}
-
 }	// namespace
 
 
@@ -117,14 +102,12 @@ FieldView::SetBoard(uint16 width, uint16 height, uint16 mines)
 	if (height < 2)
 		height = 2;
 
-	BRect tile = gGameStyle->TileSize();
-	ResizeTo((tile.Width() + 1) * width - 1, (tile.Height() + 1) * height - 1);
+	fBoard = new Minefield(width, height);
+	fBoard->Reset(mines);
+	_FitToBoard();
 
 	gGameState = GAME_NOT_STARTED;
 	fFlagCount = 0;
-
-	fBoard = new Minefield(width, height);
-	fBoard->Reset(mines);
 
 	if (Window() != NULL)
 		_Post(M_SIZE_CHANGED);
@@ -236,12 +219,12 @@ FieldView::FloodReveal(IntPoint point)
 	stack.push_back({point, 0});
 	while (!stack.empty()) {
 		Frame& frame = stack.back();
-		if (frame.next == 8) {
+		if (frame.next == Minefield::kNeighbourCount) {
 			stack.pop_back();
 			continue;
 		}
 		IntPoint neighbour;
-		if (!Neighbour(*fBoard, frame.tile, frame.next++, &neighbour))
+		if (!fBoard->Neighbour(frame.tile, frame.next++, &neighbour))
 			continue;
 		if (fBoard->GetState(neighbour) != BOX_CLOSED)
 			continue;
@@ -267,32 +250,22 @@ FieldView::NumberReveal(IntPoint point)
 		return;
 	}
 
-	uint8 digit = fBoard->TileDigit(point);
 	uint8 flags = 0;
-	for (uint8 i = 0; i < 8; i++) {
-		IntPoint neighbour;
-		if (Neighbour(*fBoard, point, i, &neighbour)
-			&& fBoard->GetState(neighbour) == BOX_FLAGGED)
+	fBoard->ForEachNeighbour(point, [&](const IntPoint& neighbour) {
+		if (fBoard->GetState(neighbour) == BOX_FLAGGED)
 			flags++;
-	}
-	if (digit != flags)
+	});
+	if (fBoard->TileDigit(point) != flags)
 		return;
 
-	static const int8 kDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
-	static const int8 kDy[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
-	for (uint8 i = 0; i < 8; i++) {
-		// Worked out in 16 bits: a step left of column 0 wraps far off the board.
-		IntPoint target(static_cast<uint16>(point.x + kDx[i]),
-			static_cast<uint16>(point.y + kDy[i]));
-		if (!_Contains(target))
-			continue;
+	fBoard->ForEachNeighbour(point, [&](const IntPoint& target) {
 		if (fBoard->TileDigit(target) != 0)
 			OpenBox(target);
 		else {
 			FloodReveal(target);
 			_UpdateNow();
 		}
-	}
+	});
 }
 
 
@@ -587,10 +560,10 @@ IntPoint
 FieldView::_TileAt(const BPoint& point) const
 {
 	BRect tile = gGameStyle->TileSize();
-	// Truncated toward zero through a signed value, so a point far left of the view wraps
-	// to a column no board has.
-	int32 x = static_cast<int32>(point.x / (tile.Width() + 1));
-	int32 y = static_cast<int32>(point.y / (tile.Height() + 1));
+	// Floored through a signed value, so any point left of or above the view (even by less
+	// than a tile) wraps to a column or row no board has, never to the edge tile.
+	int32 x = static_cast<int32>(std::floor(point.x / (tile.Width() + 1)));
+	int32 y = static_cast<int32>(std::floor(point.y / (tile.Height() + 1)));
 	return IntPoint(static_cast<uint16>(x), static_cast<uint16>(y));
 }
 
@@ -640,6 +613,9 @@ FieldView::MouseUp(BPoint where)
 		if (Bounds().Contains(where))
 			InvokeTile(where, fButtons);
 		fPressed = false;
+		// The tile last drawn pressed gets its own look back, wherever the release was.
+		if (_Contains(fSelection))
+			_InvalidateTile(fSelection);
 	}
 }
 

@@ -337,6 +337,11 @@ MainWindow::MessageReceived(BMessage* message)
 			break;
 
 		case M_START_TIMER:
+			// Only the first press of a board starts it. A release queued right behind that
+			// press (a tap) may already have won or lost the game, and a finished game stays
+			// finished; a second press made before this arrived changes nothing either.
+			if (gGameState != GAME_NOT_STARTED)
+				break;
 			fTimerView->SetState(TIMER_RESET);
 			fTimerView->SetState(TIMER_START);
 			gGameState = GAME_IN_PROGRESS;

@@ -125,31 +125,29 @@ Minefield::TilesInState(const BoxState& state)
 	return count;
 }
 
+bool
+Minefield::Neighbour(const IntPoint& point, uint8 index, IntPoint* neighbour) const
+{
+	static const int8 kDx[kNeighbourCount] = {-1, 0, 1, -1, 1, -1, 0, 1};
+	static const int8 kDy[kNeighbourCount] = {-1, -1, -1, 0, 0, 1, 1, 1};
+	if (index >= kNeighbourCount)
+		return false;
+	int32 x = static_cast<int32>(point.x) + kDx[index];
+	int32 y = static_cast<int32>(point.y) + kDy[index];
+	if (x < 0 || y < 0 || x >= fWidth || y >= fHeight)
+		return false;
+	*neighbour = IntPoint(static_cast<uint16>(x), static_cast<uint16>(y));
+	return true;
+}
+
 uint8
 Minefield::TileDigit(const uint16& x, const uint16& y) const
 {
 	_Check(x, y);
 	uint8 digit = 0;
-	bool left = x > 0;
-	bool right = x < fWidth - 1;
-	if (y > 0) {
-		if (left)
-			digit += fMines[_Index(x - 1, y - 1)];
-		digit += fMines[_Index(x, y - 1)];
-		if (right)
-			digit += fMines[_Index(x + 1, y - 1)];
-	}
-	if (left)
-		digit += fMines[_Index(x - 1, y)];
-	if (right)
-		digit += fMines[_Index(x + 1, y)];
-	if (y < fHeight - 1) {
-		if (left)
-			digit += fMines[_Index(x - 1, y + 1)];
-		digit += fMines[_Index(x, y + 1)];
-		if (right)
-			digit += fMines[_Index(x + 1, y + 1)];
-	}
+	ForEachNeighbour(IntPoint(x, y), [&](const IntPoint& neighbour) {
+		digit += fMines[_Index(neighbour.x, neighbour.y)];
+	});
 	return digit;
 }
 
@@ -182,15 +180,12 @@ Minefield::FireSonar(const IntPoint& point)
 	if (!_Contains(point))
 		return;
 
-	uint16 firstRow = point.y > 0 ? point.y - 1 : point.y;
-	uint16 lastRow = point.y < fHeight - 1 ? point.y + 1 : point.y;
-	uint16 firstColumn = point.x > 0 ? point.x - 1 : point.x;
-	uint16 lastColumn = point.x < fWidth - 1 ? point.x + 1 : point.x;
-
-	for (uint16 y = firstRow; y <= lastRow; y++) {
-		for (uint16 x = firstColumn; x <= lastColumn; x++) {
-			uint32 index = _Index(x, y);
-			fStates[index] = fMines[index] ? BOX_FLAGGED : BOX_OPEN;
-		}
-	}
+	// The block is the tile and its neighbours; each tile's result does not depend on the
+	// others, so the order of the walk does not matter here.
+	auto probe = [&](const IntPoint& tile) {
+		uint32 index = _Index(tile.x, tile.y);
+		fStates[index] = fMines[index] ? BOX_FLAGGED : BOX_OPEN;
+	};
+	probe(point);
+	ForEachNeighbour(point, probe);
 }

@@ -52,6 +52,16 @@ public:
 			void			TeleportMine(const IntPoint& point);
 			void			FireSonar(const IntPoint& point);
 
+	// The neighbour walk every rule uses: the tiles around a point in one fixed order (the
+	// row above left to right, left, right, the row below left to right), skipping those
+	// off the board. Neighbour gives the index-th of the eight (false when off the board),
+	// so that a walk can be paused and resumed.
+	static	const uint8		kNeighbourCount = 8;
+			bool			Neighbour(const IntPoint& point, uint8 index,
+								IntPoint* neighbour) const;
+	template<typename Visit>
+			void			ForEachNeighbour(const IntPoint& point, Visit visit) const;
+
 private:
 							Minefield(const Minefield&) = delete;
 			Minefield&		operator=(const Minefield&) = delete;
@@ -69,5 +79,17 @@ private:
 			uint16			fHeight;
 			uint16			fMineCount;
 };
+
+
+template<typename Visit>
+void
+Minefield::ForEachNeighbour(const IntPoint& point, Visit visit) const
+{
+	IntPoint neighbour;
+	for (uint8 i = 0; i < kNeighbourCount; i++) {
+		if (Neighbour(point, i, &neighbour))
+			visit(neighbour);
+	}
+}
 
 #endif	// MINEFIELD_H

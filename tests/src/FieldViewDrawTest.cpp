@@ -176,6 +176,54 @@ TEST_F(FieldViewDrawTest, HeldPressShowsTheDownTileUntilRelease)
 	EXPECT_TRUE(TileShows(released.get(), 5, 5, gGameStyle->BoxSprite()));
 }
 
+// A release less than a tile outside the field, next to the tile held down, acts nowhere
+// and leaves no tile looking pressed.
+TEST_F(FieldViewDrawTest, ReleaseJustOutsideTheFieldLeavesNoPressedTile)
+{
+	fGame.Start();
+	fGame.Lay({
+		"*.......",
+		"........",
+		"........",
+		"........",
+		"........",
+		"........",
+		"........",
+		".......*",
+	});
+	// Starts the game (two mines, so the flag does not win); nothing is moved.
+	fGame.Click(7, 7, B_SECONDARY_MOUSE_BUTTON);
+	const struct {
+		int32	x;			// the tile held down
+		int32	y;
+		float	releaseX;	// the release, in field coordinates
+		float	releaseY;
+	} kCases[] = {
+		{0, 3, -5, 3 * 24 + 12},
+		{3, 0, 3 * 24 + 12, -5},
+		{0, 0, -5, -5},
+		{0, 0, -0.5f, 12},
+		{7, 3, 8 * 24 + 4, 3 * 24 + 12},
+		{3, 7, 3 * 24 + 12, 8 * 24 + 4},
+	};
+	for (const auto& test : kCases) {
+		fGame.Display()->MouseDown(fGame.Tile(test.x, test.y));
+		fGame.Idle();
+		BPoint release = fGame.FieldPoint(BPoint(test.releaseX, test.releaseY));
+		fGame.Display()->MouseMove(release);
+		fGame.Display()->MouseUp(release);
+		std::unique_ptr<BBitmap> grab(fGame.Grab());
+		for (int32 y = 0; y < 8; y++) {
+			for (int32 x = 0; x < 8; x++) {
+				EXPECT_FALSE(TileShows(grab.get(), x, y, gGameStyle->BoxDownSprite()))
+					<< "tile (" << x << ", " << y << ") after a release at ("
+					<< test.releaseX << ", " << test.releaseY << ")";
+			}
+		}
+		EXPECT_EQ(fGame.Picture()[7], ".......F");
+	}
+}
+
 TEST_F(FieldViewDrawTest, CheatModeTintsEveryMineUnderTheDimming)
 {
 	gCheatMode = true;

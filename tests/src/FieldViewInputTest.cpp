@@ -260,3 +260,63 @@ INSTANTIATE_TEST_SUITE_P(Table, FieldViewButtonTest, testing::Values(
 	ButtonCase{"SecondaryTertiaryDoesNothing",
 		B_SECONDARY_MOUSE_BUTTON | B_TERTIARY_MOUSE_BUTTON, 0, '-'}),
 	[](const testing::TestParamInfo<ButtonCase>& test) { return test.param.name; });
+
+// A first press whose release is already queued behind it (a tap): the release is handled
+// before the window starts the timer, and when it ends the game, the game stays over.
+struct TapCase {
+	const char*	name;
+	uint32		buttons;
+	uint8		face;
+};
+
+class FieldViewTapTest : public FieldViewInputTest,
+	public testing::WithParamInterface<TapCase> {
+};
+
+TEST_P(FieldViewTapTest, FirstTapThatEndsTheGameLeavesItOver)
+{
+	const TapCase& test = GetParam();
+	gCustomWidth = 6;
+	gCustomHeight = 6;
+	gCustomMines = 1;
+	BMessage custom(M_SET_DIFFICULTY);
+	custom.AddInt32("level", DIFFICULTY_CUSTOM);
+	fGame.Post(&custom);
+	const Rows board = {
+		"......",
+		"......",
+		"..*...",
+		"......",
+		"......",
+		"......",
+	};
+	fGame.Lay(board);
+	ASSERT_EQ(gGameState, GAME_NOT_STARTED);
+
+	BPoint mine = fGame.Tile(2, 2);
+	{
+		BAutolock lock(fGame.Main());
+		fGame.Display()->MouseDown(mine, test.buttons);
+		fGame.Display()->MouseUp(mine);
+	}
+	fGame.Idle();
+
+	EXPECT_EQ(gGameState, GAME_OVER);
+	EXPECT_EQ(fGame.Face(), test.face);
+	EXPECT_EQ(fGame.Timer(), TIMER_STOP);
+	EXPECT_EQ(fGame.Time(), 0);
+	fGame.Seconds(3);
+	EXPECT_EQ(fGame.Time(), 0);
+
+	Rows before = fGame.Picture();
+	fGame.Click(0, 0);
+	EXPECT_EQ(fGame.Picture(), before);
+	EXPECT_EQ(fGame.Face(), test.face);
+	EXPECT_EQ(gGameState, GAME_OVER);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FieldViewTapTest, testing::Values(
+	TapCase{"FlagOnTheOnlyMineWins", B_SECONDARY_MOUSE_BUTTON, FACE_WIN},
+	TapCase{"PrimaryTertiaryOnAMineLoses", B_PRIMARY_MOUSE_BUTTON | B_TERTIARY_MOUSE_BUTTON,
+		FACE_LOSE}),
+	[](const testing::TestParamInfo<TapCase>& test) { return test.param.name; });

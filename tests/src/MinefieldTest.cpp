@@ -48,6 +48,41 @@ TEST(MinefieldTest, NeighbourCountsSeeOnlyTilesOnTheBoard)
 	}
 }
 
+TEST(MinefieldTest, NeighbourWalkKeepsItsOrderAndSkipsTilesOffTheBoard)
+{
+	// Each case: the tile, then the neighbours the walk yields, in order.
+	struct Case {
+		uint16 x, y;
+		std::vector<std::pair<int, int>> walk;
+	};
+	const Case cases[] = {
+		{1, 1, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}},
+		{0, 0, {{1, 0}, {0, 1}, {1, 1}}},
+		{3, 0, {{2, 0}, {2, 1}, {3, 1}}},
+		{0, 2, {{0, 1}, {1, 1}, {1, 2}}},
+		{3, 2, {{2, 1}, {3, 1}, {2, 2}}},
+		{2, 2, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}}},
+	};
+	Minefield field(4, 3);
+	field.Reset(0);
+	for (const Case& test : cases) {
+		std::vector<std::pair<int, int>> walked;
+		field.ForEachNeighbour(IntPoint(test.x, test.y), [&](const IntPoint& n) {
+			walked.push_back({n.x, n.y});
+		});
+		EXPECT_EQ(walked, test.walk) << "around (" << test.x << ", " << test.y << ")";
+
+		// The indexed form yields the same tiles, and nothing past the eighth.
+		std::vector<std::pair<int, int>> indexed;
+		for (uint8 i = 0; i <= Minefield::kNeighbourCount; i++) {
+			IntPoint n;
+			if (field.Neighbour(IntPoint(test.x, test.y), i, &n))
+				indexed.push_back({n.x, n.y});
+		}
+		EXPECT_EQ(indexed, test.walk);
+	}
+}
+
 TEST(MinefieldTest, DigitCountsNeighbouringMinesButNotTheTileItself)
 {
 	Minefield field(4, 3);
