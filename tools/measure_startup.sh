@@ -1,34 +1,58 @@
 #!/bin/bash
-# Measures the real game on the SDL display under a private Xvfb (no window manager): the time
-# from exec to its main window being mapped, to its first drawn frame, and to the picture it
-# settles on; then, after a few moves played with xdotool, its peak memory (VmHWM). Each run
-# uses a fresh settings folder. Builds nothing.
-#   tools/measure_startup.sh <path to the Talvane executable> [runs, default 9]
+# Measures the real game on the SDL display beside the floor SDL2 sets for it, under one private
+# Xvfb (no window manager) and one private session bus. Each round starts every program once, in
+# turn: the game, the bare floor (SDL's video, the game's hints, one window of the beginner size,
+# one present), the full floor (the same plus a fontconfig lookup, FreeType glyphs, a PNG decoded,
+# libjpeg and libstdc++ linked), and any further program named on the command line. For each it
+# prints the medians of exec -> window mapped, exec -> first content that is not one flat
+# colour, exec -> the picture it settles on, peak memory (VmHWM) once settled, and for the game
+# also after a few moves played with xdotool (sounds on); then the game's ratios to the floors.
+# Each game run uses a fresh settings folder. Builds nothing.
+#   tools/measure_startup.sh <Talvane executable> [runs, default 9] [program [args]] ...
+# The floor programs are taken from the build the game comes from (bench/floor_bare and
+# bench/floor_full beside src/); set FLOOR_BARE and FLOOR_FULL to use others. A further
+# program is one argument, split at spaces: "/usr/games/xdemineur -b 8x8".
 # The X side is watched from a small Python helper speaking to libX11 through ctypes: it sees
-# the map event and polls the window's pixels, so the times do not rely on the program.
-# Sound: SDL_AUDIODRIVER defaults to "dummy", so the first click really opens a mixer as it
+# the map event and polls the window's pixels, so the times do not rely on the programs.
+# Without a session bus, SDL's D-Bus set-up spawns dbus-launch on every start, which would
+# swamp the figures: a private one is started here.
+# Sound: SDL_AUDIODRIVER defaults to "dummy", so the first click really opens a device as it
 # would with a sound card; set it (or TALVANE_AUDIO=record) to measure otherwise.
 set -u
 
-GAME=${1:?usage: measure_startup.sh <path to Talvane> [runs]}
+GAME=${1:?usage: measure_startup.sh <Talvane> [runs] [program ...]}
 RUNS=${2:-9}
+shift
+[ $# -gt 0 ] && shift
 [ -x "$GAME" ] || { echo "no executable at $GAME" >&2; exit 1; }
 GAME=$(realpath "$GAME")
 case $RUNS in '' | *[!0-9]*) echo "runs must be a number" >&2; exit 1 ;; esac
+BUILD=$(dirname "$(dirname "$GAME")")
+FLOOR_BARE=${FLOOR_BARE:-$BUILD/bench/floor_bare}
+FLOOR_FULL=${FLOOR_FULL:-$BUILD/bench/floor_full}
+for floor in "$FLOOR_BARE" "$FLOOR_FULL"; do
+	[ -x "$floor" ] || { echo "no floor program at $floor (build with benchmarks on)" >&2; exit 1; }
+done
+SOURCE=$(dirname "$(realpath "$0")")/..
+FLOOR_PNG=$SOURCE/resources/tilebase.png
 
-source "$(dirname "$(realpath "$0")")/../tests/xvfb/common.bash"
-need_tools Xvfb xdotool xwininfo
+source "$SOURCE/tests/xvfb/common.bash"
+need_tools Xvfb xdotool xwininfo dbus-launch
 PYTHON=/usr/bin/python3
 [ -x "$PYTHON" ] || PYTHON=python3
 
 start_xvfb
+eval "$(dbus-launch --sh-syntax)" || fail "dbus-launch did not start a session bus"
+XVFB_PIDS+=("$DBUS_SESSION_BUS_PID")
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 unset TALVANE_DISPLAY
 
-"$PYTHON" - "$GAME" "$RUNS" "$XVFB_TMP" <<'EOF'
-import ctypes, ctypes.util, os, signal, statistics, subprocess, sys, time, zlib
+"$PYTHON" - "$RUNS" "$XVFB_TMP" "$GAME" "$FLOOR_BARE" "$FLOOR_FULL" "$FLOOR_PNG" "$@" <<'EOF'
+import ctypes, ctypes.util, os, shlex, signal, statistics, subprocess, sys, time
 
-game, runs, scratch = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+runs, scratch = int(sys.argv[1]), sys.argv[2]
+game, bare, full, png = sys.argv[3:7]
+extras = [shlex.split(argument) for argument in sys.argv[7:]]
 
 x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
 x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -38,9 +62,10 @@ x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
 x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
 x11.XPending.argtypes = [ctypes.c_void_p]
 x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-x11.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
 x11.XFree.argtypes = [ctypes.c_void_p]
 x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x11.XSetWindowBackground.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+x11.XClearWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
 	ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
 	ctypes.POINTER(ctypes.c_uint), ctypes.POINTER(ctypes.c_uint), ctypes.POINTER(ctypes.c_uint),
@@ -71,17 +96,12 @@ display = x11.XOpenDisplay(None)
 if not display:
 	sys.exit("cannot open the X display")
 root = x11.XDefaultRootWindow(display)
+# A plain root: a new window shows what lies under it until its program draws, and Xvfb's
+# default weave would count as content.
+x11.XSetWindowBackground(display, root, 0)
+x11.XClearWindow(display, root)
 x11.XSelectInput(display, root, SUBSTRUCTURE_NOTIFY)
 x11.XSync(display, 0)
-
-
-def name_of(window):
-	name = ctypes.c_char_p()
-	if x11.XFetchName(display, window, ctypes.byref(name)) and name.value is not None:
-		text = name.value.decode("utf-8", "replace")
-		x11.XFree(name)
-		return text
-	return None
 
 
 def size_of(window):
@@ -94,21 +114,23 @@ def size_of(window):
 
 
 def picture(window, width, height):
-	"""A checksum of three rows of the window (menu bar, middle, field), or None."""
-	crc = 0
-	for y in (8, height // 2, height - 15):
-		image = x11.XGetImage(display, window, 0, max(0, min(y, height - 1)), width, 1,
-			ALL_PLANES, Z_PIXMAP)
-		if not image:
-			return None
-		info = XImage.from_address(image)
-		crc = zlib.crc32(ctypes.string_at(info.data, info.bytes_per_line), crc)
-		x11.XFree(ctypes.c_void_p(info.data))
-		x11.XFree(ctypes.c_void_p(image))
-	return crc
+	"""The window's pixels (the pad byte masked off), or None."""
+	image = x11.XGetImage(display, window, 0, 0, width, height, 0xffffff, Z_PIXMAP)
+	if not image:
+		return None
+	info = XImage.from_address(image)
+	data = ctypes.string_at(info.data, info.bytes_per_line * info.height)
+	x11.XFree(ctypes.c_void_p(info.data))
+	x11.XFree(ctypes.c_void_p(image))
+	return data
+
+
+def uniform(data):
+	return data == data[:4] * (len(data) // 4)
 
 
 def wait_for_map(process, deadline):
+	"""The first top-level window mapped that is not a popup, and when."""
 	event = ctypes.create_string_buffer(192)
 	while time.monotonic() < deadline:
 		if process.poll() is not None:
@@ -117,9 +139,9 @@ def wait_for_map(process, deadline):
 			x11.XNextEvent(display, event)
 			if ctypes.c_int.from_buffer(event, 0).value != MAP_NOTIFY:
 				continue
-			window = ctypes.c_ulong.from_buffer(event, 40).value
-			if name_of(window) == "Talvane":
-				return window, time.monotonic_ns()
+			if ctypes.c_int.from_buffer(event, 48).value:	# override_redirect
+				continue
+			return ctypes.c_ulong.from_buffer(event, 40).value, time.monotonic_ns()
 		time.sleep(0.0002)
 	return None, None
 
@@ -131,14 +153,6 @@ def status_fields(pid):
 			key, _, value = line.partition(":")
 			if value.strip().endswith("kB"):
 				fields[key] = int(value.split()[0])
-	try:
-		with open(f"/proc/{pid}/smaps_rollup") as rollup:
-			for line in rollup:
-				key, _, value = line.partition(":")
-				if key == "Pss" and value.strip().endswith("kB"):
-					fields["Pss"] = int(value.split()[0])
-	except OSError:
-		pass
 	return fields
 
 
@@ -167,43 +181,46 @@ def play_moves(window, width, height):
 		time.sleep(0.1)
 
 
-results = []
-for run in range(runs):
-	home = os.path.join(scratch, f"home-{run}")
+def measure(name, command, run, play):
+	home = os.path.join(scratch, f"home-{name.replace(' ', '-')}-{run}")
 	os.makedirs(os.path.join(home, ".config"))
 	env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
-	log = open(os.path.join(scratch, f"game-{run}.log"), "w")
+	log = open(os.path.join(scratch, f"{name.replace(' ', '-')}-{run}.log"), "w")
 	x11.XSync(display, 1)	# forget earlier runs' events
 
 	start = time.monotonic_ns()
-	process = subprocess.Popen([game], env=env, stdout=log, stderr=subprocess.STDOUT)
+	process = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT)
 	window, mapped = wait_for_map(process, time.monotonic() + 10)
 	if window is None:
 		process.kill()
-		sys.exit(f"run {run + 1}: the game's window did not show "
+		sys.exit(f"{name}, run {run + 1}: no window showed "
 			f"(see {log.name}; exit {process.poll()})")
 
 	# Follow the pixels until they have not changed for half a second.
 	size = size_of(window) or (1, 1)
+	first = None
 	seen = []
 	last_change = time.monotonic()
 	while time.monotonic() - last_change < 0.5 and time.monotonic() - mapped / 1e9 < 5:
 		now = time.monotonic_ns()
 		size = size_of(window) or size
-		crc = picture(window, *size)
-		if crc is not None and (not seen or seen[-1][1] != crc):
-			seen.append((now, crc))
-			last_change = time.monotonic()
+		data = picture(window, *size)
+		if data is not None:
+			if first is None and not uniform(data):
+				first = now
+			if not seen or seen[-1][1] != data:
+				seen.append((now, data))
+				last_change = time.monotonic()
 		time.sleep(0.0002)
-	first_frame = seen[1][0] if len(seen) > 1 else None
-	settled = next(t for t, crc in seen if crc == seen[-1][1]) if seen else None
-
-	play_moves(window, *size)
-	time.sleep(0.5)
-	memory = status_fields(process.pid)
-	if run == runs - 1:
-		mappings = top_mappings(process.pid)
-		threads = len(os.listdir(f"/proc/{process.pid}/task"))
+	settled = next(t for t, data in seen if data == seen[-1][1]) if seen else None
+	at_start = status_fields(process.pid)
+	played = None
+	if play:
+		play_moves(window, *size)
+		time.sleep(0.5)
+		played = status_fields(process.pid)
+	mappings = top_mappings(process.pid)
+	threads = len(os.listdir(f"/proc/{process.pid}/task"))
 	process.send_signal(signal.SIGTERM)
 	try:
 		process.wait(5)
@@ -213,26 +230,46 @@ for run in range(runs):
 	log.close()
 
 	ms = lambda t: (t - start) / 1e6 if t is not None else float("nan")
-	result = dict(mapped=ms(mapped), first=ms(first_frame), settled=ms(settled),
-		hwm=memory.get("VmHWM", 0) / 1024, rss=memory.get("VmRSS", 0) / 1024,
-		anon=memory.get("RssAnon", 0) / 1024, file=memory.get("RssFile", 0) / 1024,
-		pss=memory.get("Pss", 0) / 1024)
-	results.append(result)
-	print(f"run {run + 1}: mapped {result['mapped']:6.1f} ms, first frame "
-		f"{result['first']:6.1f} ms, settled {result['settled']:6.1f} ms, "
-		f"VmHWM {result['hwm']:5.1f} MB (anonymous {result['anon']:4.1f}, "
-		f"files {result['file']:4.1f})")
+	result = dict(mapped=ms(mapped), first=ms(first), settled=ms(settled),
+		hwm=at_start.get("VmHWM", 0) / 1024,
+		played=played.get("VmHWM", 0) / 1024 if played else float("nan"),
+		mappings=mappings, threads=threads)
+	return result
 
-median = lambda key: statistics.median(r[key] for r in results)
+
+programs = [("Talvane", [game], True), ("bare floor", [bare], False),
+	("full floor", [full, png], False)]
+programs += [(os.path.basename(command[0]), command, False) for command in extras]
+results = {name: [] for name, _, _ in programs}
+for run in range(runs):
+	for name, command, play in programs:
+		result = measure(name, command, run, play)
+		results[name].append(result)
+		played = f", after play {result['played']:5.1f} MB" if play else ""
+		print(f"run {run + 1} {name:>12}: mapped {result['mapped']:6.1f} ms, first content "
+			f"{result['first']:6.1f} ms, settled {result['settled']:6.1f} ms, VmHWM "
+			f"{result['hwm']:5.1f} MB{played}", flush=True)
+
+median = lambda name, key: statistics.median(r[key] for r in results[name])
 print()
-print(f"median of {runs} runs, exec to: window mapped {median('mapped'):.1f} ms, "
-	f"first frame {median('first'):.1f} ms, settled picture {median('settled'):.1f} ms "
-	f"(aim: 25 ms)")
-print(f"peak memory after a few moves: VmHWM median {median('hwm'):.1f} MB, "
-	f"max {max(r['hwm'] for r in results):.1f} MB (aim: 12 MB); resident now "
-	f"{median('rss'):.1f} MB, of it anonymous {median('anon'):.1f} MB, "
-	f"mapped files {median('file'):.1f} MB; proportional share (Pss) {median('pss'):.1f} MB")
-print(f"largest resident mappings of the last run ({threads} threads):")
-for name, kilobytes in mappings:
+print(f"medians of {runs} runs    mapped  content  settled   VmHWM  after play")
+for name, _, play in programs:
+	played = f"{median(name, 'played'):7.1f} MB" if play else ""
+	print(f"{name:>18}  {median(name, 'mapped'):6.1f}  {median(name, 'first'):7.1f}  "
+		f"{median(name, 'settled'):7.1f}  {median(name, 'hwm'):5.1f} MB  {played}")
+print()
+game_first, game_hwm = median("Talvane", "first"), median("Talvane", "hwm")
+print(f"Talvane / bare floor, first content: {game_first / median('bare floor', 'first'):.2f} "
+	f"(goal <= 1.2)")
+print(f"Talvane / full floor, peak memory:  {game_hwm / median('full floor', 'hwm'):.2f} "
+	f"(goal <= 1.1)")
+print(f"Talvane after play - full floor:    "
+	f"{median('Talvane', 'played') - median('full floor', 'hwm'):+.1f} MB (goal <= +2 MB)")
+for name, command, _ in programs[3:]:
+	print(f"Talvane / {name}: first content {game_first / median(name, 'first'):.2f}, "
+		f"peak memory {game_hwm / median(name, 'hwm'):.2f}")
+last = results["Talvane"][-1]
+print(f"Talvane's largest resident mappings, last run ({last['threads']} threads):")
+for name, kilobytes in last["mappings"]:
 	print(f"  {kilobytes / 1024:6.1f} MB  {name}")
 EOF
