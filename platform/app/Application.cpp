@@ -97,15 +97,7 @@ DispatchApplicationMessages(BApplication* application)
 		BMessage* message = state->TryNext();
 		if (message == nullptr)
 			break;
-		if (state->LockForDispatch() != B_OK) {
-			delete message;
-			state->MessageDone();
-			return false;
-		}
-		state->Dispatch(message);
-		state->lock.Unlock();
-		state->MessageDone();
-		if (state->selfQuit)
+		if (!state->LockAndDispatch(message))
 			return false;
 	}
 	return !state->selfQuit && !state->LoopStopped();
@@ -265,15 +257,7 @@ BApplication::Run()
 		hook->Run(this);
 	} else {
 		while (BMessage* message = state->WaitNext()) {
-			if (state->LockForDispatch() != B_OK) {
-				delete message;
-				state->MessageDone();
-				break;
-			}
-			_DispatchOne(message);
-			state->lock.Unlock();
-			state->MessageDone();
-			if (state->selfQuit)
+			if (!state->LockAndDispatch(message))
 				break;
 		}
 	}

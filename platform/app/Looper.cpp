@@ -23,21 +23,8 @@ RunLoop(std::shared_ptr<LooperState> state, std::string name)
 	LooperState::SetCurrent(state.get());
 
 	while (BMessage* message = state->WaitNext()) {
-		if (state->LockForDispatch() != B_OK) {
-			// Quit() from another thread holds the lock and waits for us to end.
-			delete message;
-			state->MessageDone();
+		if (!state->LockAndDispatch(message))
 			break;
-		}
-		state->Dispatch(message);
-		if (state->selfQuit) {
-			// The destructor drops the lock and wakes everyone waiting for it.
-			delete state->looper;
-			state->MessageDone();
-			break;
-		}
-		state->lock.Unlock();
-		state->MessageDone();
 	}
 
 	LooperState::SetCurrent(nullptr);

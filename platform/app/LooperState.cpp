@@ -122,6 +122,26 @@ LooperState::MessageDone()
 }
 
 
+bool
+LooperState::LockAndDispatch(BMessage* message)
+{
+	if (LockForDispatch() != B_OK) {
+		delete message;
+		MessageDone();
+		return false;
+	}
+	Dispatch(message);
+	bool quit = selfQuit;
+	if (quit && !isApplication) {
+		// The destructor drops the lock and wakes everyone waiting for it.
+		delete looper;
+	} else
+		lock.Unlock();
+	MessageDone();
+	return !quit;
+}
+
+
 size_t
 LooperState::QueuedCount()
 {

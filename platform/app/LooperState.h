@@ -60,6 +60,13 @@ public:
 	// Dispatches one dequeued message (takes ownership) in the calling loop thread.
 			void			Dispatch(BMessage* message) { looper->_DispatchOne(message); }
 
+	// One turn of every message loop: takes the lock, dispatches the message (taking
+	// ownership), lets go of the lock and counts the message done. False once the loop
+	// must end: the lock was refused (Quit() from another thread waits for the loop to
+	// end), or the looper quit itself; a looper other than the application has then been
+	// deleted.
+			bool			LockAndDispatch(BMessage* message);
+
 	// The loop thread's lock: gives up (B_CANCELED) once StopLoop() was called.
 			status_t		LockForDispatch() { return lock._Lock(B_INFINITE_TIMEOUT, true); }
 
