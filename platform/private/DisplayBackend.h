@@ -29,13 +29,19 @@ struct SurfaceSpec {
 // What the platform needs of a screen. Every call may come from any thread; the backend
 // does its own synchronisation (the SDL one forwards to the main thread).
 //
-// Events flow back to the surface's owner as BMessages posted to it:
-//   B_MOUSE_DOWN, B_MOUSE_MOVED, B_MOUSE_UP: BPoint "be:window_where" (content coordinates),
-//       BPoint "screen_where", int32 "buttons" (held after the event), int32 "modifiers",
-//       int32 "clicks" (down only), int64 "when"
-//   B_MOUSE_WHEEL_CHANGED: float "be:wheel_delta_x", "be:wheel_delta_y"
-//   B_KEY_DOWN, B_KEY_UP: string "bytes" (UTF-8), int32 "raw_char", int32 "key",
-//       int32 "modifiers", int64 "when"
+// Events flow back to the surface's owner as BMessages posted to it. Input messages are
+// built by InputMessageBuilder and carry exactly these fields; each one names the surface
+// it came from in int32 "be:surface" (an owner may have several, as a window with open
+// menus does):
+//   B_MOUSE_DOWN, B_MOUSE_MOVED, B_MOUSE_UP: BPoint "be:window_where" (content coordinates
+//       of that surface), BPoint "screen_where", int32 "buttons" (held after the event),
+//       int32 "modifiers", int32 "clicks" (down only), int64 "when"
+//   B_MOUSE_WHEEL_CHANGED: float "be:wheel_delta_x", "be:wheel_delta_y" (down and right
+//       positive), int32 "modifiers", int64 "when"
+//   B_KEY_DOWN, B_KEY_UP: string "bytes" (one character, UTF-8), int32 "raw_char" (the
+//       key's character without modifiers; the code point of input-method text; the byte
+//       of keys without a character), int32 "key", int32 "modifiers", int64 "when", and
+//       int32 "be:key_repeat" on a repeated key down. An open popup gets the keys.
 //   B_WINDOW_ACTIVATED: bool "active"
 //   B_QUIT_REQUESTED: the close box was clicked
 //   B_WINDOW_MOVED: BPoint "where" (content left-top, when the window manager moved it)

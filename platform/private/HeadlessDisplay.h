@@ -2,6 +2,7 @@
 #define _PRIVATE_HEADLESS_DISPLAY_H
 
 #include <DisplayBackend.h>
+#include <InputMessages.h>
 #include <InterfaceDefs.h>
 #include <OS.h>
 
@@ -107,6 +108,7 @@ private:
 								uint32 modifiers);
 
 	mutable	std::recursive_mutex fLock;
+			InputMessageBuilder fInput;
 			std::vector<Surface*> fSurfaces;	// stacking order, bottom first
 			surface_id		fNextId;
 			int32			fWidth;

@@ -5,6 +5,7 @@
 //     activated <0|1>
 //     wheel <dx> <dy>
 //     clipboard <text>                       (key "k": set and read back the clipboard)
+//     fields <kind> <name:type ...>          (once per kind of input message, sorted)
 // Key "p" opens a popup window "Popup" at screen (400, 300), 100 x 80, which reports
 //     popup-key <bytes in hex>
 //     popup-down <x> <y>
@@ -22,10 +23,13 @@
 #include <Window.h>
 #include <WindowPrivate.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +46,26 @@ Hex(const char* bytes)
 		result += buffer;
 	}
 	return result;
+}
+
+
+// The names and types of a message's fields, sorted: "name:TYPE name:TYPE ...".
+std::string
+FieldList(const BMessage* message)
+{
+	std::vector<std::string> fields;
+	const char* name;
+	type_code type;
+	for (int32 i = 0; message->GetInfo(B_ANY_TYPE, i, &name, &type) == B_OK; i++) {
+		char code[5] = { static_cast<char>(type >> 24), static_cast<char>(type >> 16),
+			static_cast<char>(type >> 8), static_cast<char>(type), '\0' };
+		fields.push_back(std::string(name) + ":" + code);
+	}
+	std::sort(fields.begin(), fields.end());
+	std::string list;
+	for (const std::string& field : fields)
+		list += (list.empty() ? "" : " ") + field;
+	return list;
 }
 
 
@@ -178,12 +202,31 @@ public:
 	}
 
 private:
+	void ReportFields(const BMessage* message)
+	{
+		const char* kind = NULL;
+		switch (message->what) {
+			case B_KEY_DOWN: kind = "key-down"; break;
+			case B_KEY_UP: kind = "key-up"; break;
+			case B_MOUSE_DOWN: kind = "mouse-down"; break;
+			case B_MOUSE_MOVED: kind = "mouse-moved"; break;
+			case B_MOUSE_UP: kind = "mouse-up"; break;
+			case B_MOUSE_WHEEL_CHANGED: kind = "wheel"; break;
+			default: return;
+		}
+		if (fReported.insert(message->what).second)
+			Say("fields %s %s\n", kind, FieldList(message).c_str());
+	}
+
+	std::set<uint32> fReported;
+
 	void Report(BMessage* message)
 	{
 		BPoint where;
 		int32 buttons = 0;
 		message->FindPoint("be:window_where", &where);
 		message->FindInt32("buttons", &buttons);
+		ReportFields(message);
 		switch (message->what) {
 			case B_KEY_DOWN:
 			{

@@ -5,6 +5,8 @@
 #include <Looper.h>
 #include <Message.h>
 #include <Modifiers.h>
+#include <PresentedImage.h>
+#include <Utf8.h>
 #include <Window.h>
 
 #include <algorithm>
@@ -19,9 +21,7 @@ struct HeadlessDisplay::Surface {
 	BRect				frame;
 	bool				visible = false;
 	int32				presents = 0;
-	int32				width = 0;
-	int32				height = 0;
-	std::vector<uint8>	pixels;		// B_RGBA32, width * 4 bytes a row
+	PresentedImage		image;
 };
 
 
@@ -31,6 +31,26 @@ PixelsAcross(float extent)
 	// An inclusive frame of Width() w covers w + 1 pixels.
 	int32 pixels = static_cast<int32>(extent + 1.5f);
 	return std::max<int32>(pixels, 0);
+}
+
+
+// The character of the key that types a character on the US keyboard the tests mean, and
+// whether Shift is needed for it: what a real keyboard reports as the key's own character.
+static uint32
+UnshiftedChar(uint32 code, bool* shifted = nullptr)
+{
+	static const char kShifted[] = "~!@#$%^&*()_+{}|:\"<>?";
+	static const char kPlain[] = "`1234567890-=[]\\;',./";
+	uint32 plain = code;
+	if (code >= 'A' && code <= 'Z')
+		plain = code - 'A' + 'a';
+	else if (code < 0x80 && code != 0) {
+		if (const char* found = strchr(kShifted, static_cast<int>(code)))
+			plain = static_cast<uint8>(kPlain[found - kShifted]);
+	}
+	if (shifted != nullptr)
+		*shifted = plain != code;
+	return plain;
 }
 
 
@@ -72,9 +92,7 @@ HeadlessDisplay::CreateSurface(const SurfaceSpec& spec, BLooper* owner)
 	surface->owner = owner;
 	surface->spec = spec;
 	surface->frame = spec.frame;
-	surface->width = PixelsAcross(spec.frame.Width());
-	surface->height = PixelsAcross(spec.frame.Height());
-	surface->pixels.assign(static_cast<size_t>(surface->width) * surface->height * 4, 0);
+	surface->image.Resize(PixelsAcross(spec.frame.Width()), PixelsAcross(spec.frame.Height()));
 	fSurfaces.push_back(surface);
 	return surface->id;
 }
@@ -127,19 +145,8 @@ HeadlessDisplay::ResizeSurface(surface_id id, int32 width, int32 height)
 	surface->frame.right = surface->frame.left + width - 1;
 	surface->frame.bottom = surface->frame.top + height - 1;
 	// The new size counts for input at once, before the window presents at that size.
-	if (width > 0 && height > 0 && (surface->width != width || surface->height != height)) {
-		std::vector<uint8> pixels(static_cast<size_t>(width) * height * 4, 0);
-		int32 rows = std::min(height, surface->height);
-		int32 columns = std::min(width, surface->width);
-		for (int32 y = 0; y < rows; y++) {
-			memcpy(pixels.data() + static_cast<size_t>(y) * width * 4,
-				surface->pixels.data() + static_cast<size_t>(y) * surface->width * 4,
-				static_cast<size_t>(columns) * 4);
-		}
-		surface->pixels.swap(pixels);
-		surface->width = width;
-		surface->height = height;
-	}
+	if (width > 0 && height > 0)
+		surface->image.Resize(width, height);
 }
 
 
@@ -207,28 +214,7 @@ HeadlessDisplay::Present(surface_id id, const uint8* bits, int32 width, int32 he
 	if (surface == nullptr)
 		return;
 
-	// The backing store is authoritative for the size: follow it.
-	if (surface->width != width || surface->height != height) {
-		surface->width = width;
-		surface->height = height;
-		surface->pixels.assign(static_cast<size_t>(width) * height * 4, 0);
-	}
-
-	for (int32 i = 0; i < count; i++) {
-		int32 left = std::max<int32>(0, static_cast<int32>(std::floor(rects[i].left)));
-		int32 top = std::max<int32>(0, static_cast<int32>(std::floor(rects[i].top)));
-		int32 right = std::min<int32>(width - 1, static_cast<int32>(std::ceil(rects[i].right)));
-		int32 bottom = std::min<int32>(height - 1,
-			static_cast<int32>(std::ceil(rects[i].bottom)));
-		if (left > right || top > bottom)
-			continue;
-		size_t rowBytes = static_cast<size_t>(right - left + 1) * 4;
-		for (int32 y = top; y <= bottom; y++) {
-			memcpy(surface->pixels.data() + (static_cast<size_t>(y) * width + left) * 4,
-				bits + static_cast<size_t>(y) * bytesPerRow + static_cast<size_t>(left) * 4,
-				rowBytes);
-		}
-	}
+	surface->image.CopyFrom(bits, width, height, bytesPerRow, rects, count);
 	surface->presents++;
 }
 
@@ -350,13 +336,11 @@ void
 HeadlessDisplay::Wheel(BPoint screenPoint, float deltaX, float deltaY)
 {
 	std::lock_guard<std::recursive_mutex> lock(fLock);
-	Surface* target = _TopAt(screenPoint);
+	// While a button is held the wheel, like the pointer, belongs to the pressed surface.
+	Surface* target = fPointerSurface >= 0 ? _Find(fPointerSurface) : _TopAt(screenPoint);
 	if (target == nullptr)
 		return;
-	BMessage message(B_MOUSE_WHEEL_CHANGED);
-	message.AddFloat("be:wheel_delta_x", deltaX);
-	message.AddFloat("be:wheel_delta_y", deltaY);
-	message.AddInt64("when", system_time());
+	BMessage message = fInput.Wheel(target->id, deltaX, deltaY, modifiers());
 	target->owner->PostMessage(&message);
 }
 
@@ -402,24 +386,12 @@ HeadlessDisplay::TypeText(const char* text)
 	if (text == nullptr)
 		return;
 	std::lock_guard<std::recursive_mutex> lock(fLock);
-	const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-	while (*p != '\0') {
-		// One key per UTF-8 character.
-		int32 length = 1;
-		if ((*p & 0xe0) == 0xc0)
-			length = 2;
-		else if ((*p & 0xf0) == 0xe0)
-			length = 3;
-		else if ((*p & 0xf8) == 0xf0)
-			length = 4;
-		char bytes[5] = {};
-		int32 i = 0;
-		for (; i < length && p[i] != '\0'; i++)
-			bytes[i] = static_cast<char>(p[i]);
-		uint32 mods = (p[0] >= 'A' && p[0] <= 'Z') ? B_SHIFT_KEY : 0;
-		PressKey(bytes, 0, mods);
-		p += i;
-	}
+	// One key per character, with Shift where the keyboard needs it.
+	Utf8::ForEachChar(text, [this](const BString& character, uint32 code) {
+		bool shifted = false;
+		UnshiftedChar(code, &shifted);
+		PressKey(character.String(), 0, shifted ? B_SHIFT_KEY : 0);
+	});
 }
 
 
@@ -454,15 +426,15 @@ HeadlessDisplay::GrabWindow(BWindow* window)
 {
 	std::lock_guard<std::recursive_mutex> lock(fLock);
 	Surface* surface = _FindByOwner(window);
-	if (surface == nullptr || surface->width <= 0 || surface->height <= 0)
+	if (surface == nullptr || surface->image.Width() <= 0 || surface->image.Height() <= 0)
 		return nullptr;
-	BBitmap* bitmap = new BBitmap(BRect(0, 0, surface->width - 1, surface->height - 1),
+	const PresentedImage& image = surface->image;
+	BBitmap* bitmap = new BBitmap(BRect(0, 0, image.Width() - 1, image.Height() - 1),
 		B_RGBA32);
 	uint8* bits = static_cast<uint8*>(bitmap->Bits());
-	for (int32 y = 0; y < surface->height; y++) {
-		memcpy(bits + static_cast<size_t>(y) * bitmap->BytesPerRow(),
-			surface->pixels.data() + static_cast<size_t>(y) * surface->width * 4,
-			static_cast<size_t>(surface->width) * 4);
+	for (int32 y = 0; y < image.Height(); y++) {
+		memcpy(bits + static_cast<size_t>(y) * bitmap->BytesPerRow(), image.Row(y),
+			static_cast<size_t>(image.BytesPerRow()));
 	}
 	return bitmap;
 }
@@ -487,17 +459,17 @@ HeadlessDisplay::GrabScreen()
 	for (Surface* surface : fSurfaces) {
 		if (!surface->visible)
 			continue;
+		const PresentedImage& image = surface->image;
 		int32 originX = static_cast<int32>(std::lround(surface->frame.left));
 		int32 originY = static_cast<int32>(std::lround(surface->frame.top));
 		int32 left = std::max<int32>(0, originX);
-		int32 right = std::min<int32>(fWidth, originX + surface->width);
+		int32 right = std::min<int32>(fWidth, originX + image.Width());
 		if (left >= right)
 			continue;
 		for (int32 y = std::max<int32>(0, originY);
-				y < std::min<int32>(fHeight, originY + surface->height); y++) {
+				y < std::min<int32>(fHeight, originY + image.Height()); y++) {
 			memcpy(bits + static_cast<size_t>(y) * bpr + static_cast<size_t>(left) * 4,
-				surface->pixels.data()
-					+ (static_cast<size_t>(y - originY) * surface->width + (left - originX)) * 4,
+				image.Row(y - originY) + static_cast<size_t>(left - originX) * 4,
 				static_cast<size_t>(right - left) * 4);
 		}
 	}
@@ -612,8 +584,8 @@ HeadlessDisplay::_TopAt(BPoint point)
 				continue;
 			BRect frame = surface->frame;
 			// Whole pixels: the frame's right/bottom edges are inside.
-			if (point.x >= frame.left && point.x < frame.left + surface->width
-				&& point.y >= frame.top && point.y < frame.top + surface->height)
+			if (point.x >= frame.left && point.x < frame.left + surface->image.Width()
+				&& point.y >= frame.top && point.y < frame.top + surface->image.Height())
 				return surface;
 		}
 	}
@@ -656,15 +628,8 @@ void
 HeadlessDisplay::_PostMouse(Surface* surface, uint32 what, BPoint screenPoint,
 	uint32 buttons, int32 clicks)
 {
-	BMessage message(what);
-	message.AddPoint("be:window_where",
-		BPoint(screenPoint.x - surface->frame.left, screenPoint.y - surface->frame.top));
-	message.AddPoint("screen_where", screenPoint);
-	message.AddInt32("buttons", static_cast<int32>(buttons));
-	message.AddInt32("modifiers", static_cast<int32>(modifiers()));
-	if (what == B_MOUSE_DOWN)
-		message.AddInt32("clicks", clicks);
-	message.AddInt64("when", system_time());
+	BMessage message = fInput.Mouse(what, surface->id, screenPoint, surface->frame.LeftTop(),
+		buttons, modifiers(), clicks);
 	surface->owner->PostMessage(&message);
 }
 
@@ -672,15 +637,24 @@ HeadlessDisplay::_PostMouse(Surface* surface, uint32 what, BPoint screenPoint,
 void
 HeadlessDisplay::_PostKey(uint32 what, const char* bytes, int32 key, uint32 mods)
 {
-	Surface* target = _Find(fFocusSurface);
-	if (target == nullptr || bytes == nullptr)
+	if (bytes == nullptr || bytes[0] == '\0')
 		return;
-	BMessage message(what);
-	message.AddString("bytes", bytes);
-	message.AddInt32("raw_char", static_cast<uint8>(bytes[0]));
-	message.AddInt32("key", key);
-	message.AddInt32("modifiers", static_cast<int32>(mods));
-	message.AddInt64("when", system_time());
+	// Popups never take the focus, but an open one gets the keys, as on a real screen.
+	Surface* target = nullptr;
+	for (auto it = fSurfaces.rbegin(); it != fSurfaces.rend() && target == nullptr; ++it) {
+		if ((*it)->visible && (*it)->spec.kind == SURFACE_POPUP)
+			target = *it;
+	}
+	if (target == nullptr)
+		target = _Find(fFocusSurface);
+	if (target == nullptr)
+		return;
+	// A key without a character of its own (Enter, the arrows) is known by its byte.
+	const char* cursor = bytes;
+	uint32 first = Utf8::Decode(cursor, bytes + strlen(bytes));
+	int32 rawChar = static_cast<int32>(first < 0x20 || first == 0x7f
+		? first : UnshiftedChar(first));
+	BMessage message = fInput.Key(what, target->id, bytes, rawChar, key, mods);
 	target->owner->PostMessage(&message);
 }
 

@@ -283,7 +283,7 @@ BPrivate::SDLBackend::Present(surface_id id, const uint8* bits, int32 width, int
 	if (!surface)
 		return;
 	{
-		std::lock_guard<std::mutex> locker(surface->front.lock);
+		std::lock_guard<std::mutex> locker(surface->frontLock);
 		surface->front.CopyFrom(bits, width, height, bytesPerRow, rects, count);
 		if (!surface->front.HasDirty())
 			return;

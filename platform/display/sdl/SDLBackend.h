@@ -4,6 +4,7 @@
 #include "SDLSurface.h"
 
 #include <DisplayBackend.h>
+#include <InputMessages.h>
 #include <MainLoop.h>
 
 #include <SDL.h>
@@ -121,6 +122,7 @@ private:
 			std::atomic<bool> fRequestPending{false};
 
 			// main thread
+			InputMessageBuilder fInput;
 			std::map<uint32, SurfaceRef> fByWindowID;
 			std::vector<SurfaceRef> fShownPopups;	// in the order they were shown
 			struct PooledPopup {

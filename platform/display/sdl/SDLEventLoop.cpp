@@ -372,12 +372,9 @@ BPrivate::SDLBackend::HandleMouseWheel(const SDL_MouseWheelEvent& event)
 	if (!surface)
 		return;
 	float flip = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-	BMessage message(B_MOUSE_WHEEL_CHANGED);
-	message.AddInt64("when", system_time());
-	message.AddInt32("modifiers", CurrentModifiers());
 	// Ours grow downwards and to the right, like the coordinates.
-	message.AddFloat("be:wheel_delta_x", event.preciseX * flip);
-	message.AddFloat("be:wheel_delta_y", -event.preciseY * flip);
+	BMessage message = fInput.Wheel(surface->id, event.preciseX * flip,
+		-event.preciseY * flip, CurrentModifiers());
 	Post(surface, message);
 }
 
@@ -388,14 +385,8 @@ BPrivate::SDLBackend::SendMouse(const SurfaceRef& surface, uint32 what, int32 sc
 {
 	int windowX, windowY;
 	SDL_GetWindowPosition(surface->window, &windowX, &windowY);
-	BMessage message(what);
-	message.AddInt64("when", system_time());
-	message.AddPoint("be:window_where", BPoint(screenX - windowX, screenY - windowY));
-	message.AddPoint("screen_where", BPoint(screenX, screenY));
-	message.AddInt32("buttons", fButtons);
-	message.AddInt32("modifiers", modifiers());
-	if (what == B_MOUSE_DOWN)
-		message.AddInt32("clicks", clicks > 0 ? clicks : 1);
+	BMessage message = fInput.Mouse(what, surface->id, BPoint(screenX, screenY),
+		BPoint(windowX, windowY), fButtons, modifiers(), clicks);
 	Post(surface, message);
 }
 
@@ -439,15 +430,8 @@ BPrivate::SDLBackend::HandleKey(const SDL_KeyboardEvent& event, const char* text
 	if (bytes.IsEmpty())
 		return;
 
-	BMessage message(down ? B_KEY_DOWN : B_KEY_UP);
-	message.AddInt64("when", system_time());
-	message.AddInt32("modifiers", modifierState);
-	message.AddInt32("key", event.keysym.scancode);
-	message.AddInt32("raw_char", rawChar);
-	message.AddInt8("byte", static_cast<int8>(bytes.String()[0]));
-	message.AddString("bytes", bytes);
-	if (down && event.repeat != 0)
-		message.AddInt32("be:key_repeat", 1);
+	BMessage message = fInput.Key(down ? B_KEY_DOWN : B_KEY_UP, target->id, bytes.String(),
+		rawChar, event.keysym.scancode, modifierState, down && event.repeat != 0);
 	Post(target, message);
 
 	if (!rest.IsEmpty()) {
@@ -469,13 +453,8 @@ BPrivate::SDLBackend::HandleText(const SDL_TextInputEvent& event)
 	if (!target)
 		return;
 	ForEachUTF8Char(event.text, [&](const BString& character, uint32 codePoint) {
-		BMessage message(B_KEY_DOWN);
-		message.AddInt64("when", system_time());
-		message.AddInt32("modifiers", modifierState);
-		message.AddInt32("key", 0);
-		message.AddInt32("raw_char", static_cast<int32>(codePoint));
-		message.AddInt8("byte", static_cast<int8>(character.String()[0]));
-		message.AddString("bytes", character);
+		BMessage message = fInput.Key(B_KEY_DOWN, target->id, character.String(),
+			static_cast<int32>(codePoint), 0, modifierState);
 		Post(target, message);
 	});
 }

@@ -2,7 +2,7 @@
 #define _SDL_SURFACE_H
 
 #include <DisplayBackend.h>
-#include <Painter.h>
+#include <PresentedImage.h>
 
 #include <SDL.h>
 
@@ -10,23 +10,6 @@
 #include <vector>
 
 namespace BPrivate {
-
-// The latest pixels a window thread handed over, waiting for the main thread to upload.
-// Window threads write under the lock and never wait for the screen.
-struct FrontBuffer {
-	std::mutex			lock;
-	std::vector<uint8>	pixels;		// B_RGBA32, width * 4 bytes a row
-	int32				width = 0;
-	int32				height = 0;
-	IntRect				dirty = { 0, 0, -1, -1 };
-
-			bool		HasDirty() const { return dirty.right >= dirty.left
-							&& dirty.bottom >= dirty.top; }
-	// Copies the rectangles of a backing store in; a size change takes the whole image.
-	// Caller holds the lock.
-			void		CopyFrom(const uint8* bits, int32 width, int32 height,
-							int32 bytesPerRow, const BRect* rects, int32 count);
-};
 
 // One window of ours. The fields below "main thread" are touched by the main thread only.
 struct SDLSurface {
@@ -38,7 +21,10 @@ struct SDLSurface {
 	// posted to a looper that may be gone.
 	BLooper*			owner = nullptr;
 
-	FrontBuffer			front;
+	// The latest pixels a window thread handed over, waiting for the main thread to upload.
+	// Window threads write under frontLock and never wait for the screen.
+	std::mutex			frontLock;
+	PresentedImage		front;
 
 	// main thread
 	SDL_Window*			window = nullptr;

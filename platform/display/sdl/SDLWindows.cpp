@@ -242,31 +242,30 @@ BPrivate::SDLBackend::PresentSurface(SDLSurface& surface)
 	if (surface.renderer == nullptr)
 		return;
 	{
-		std::lock_guard<std::mutex> locker(surface.front.lock);
-		FrontBuffer& front = surface.front;
+		std::lock_guard<std::mutex> locker(surface.frontLock);
+		PresentedImage& front = surface.front;
 		if (front.HasDirty()) {
-			if (surface.texture == nullptr || surface.textureWidth != front.width
-				|| surface.textureHeight != front.height) {
+			if (surface.texture == nullptr || surface.textureWidth != front.Width()
+				|| surface.textureHeight != front.Height()) {
 				if (surface.texture != nullptr)
 					SDL_DestroyTexture(surface.texture);
 				surface.texture = SDL_CreateTexture(surface.renderer,
-					SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, front.width,
-					front.height);
+					SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, front.Width(),
+					front.Height());
 				if (surface.texture == nullptr)
 					return;
 				// The window's alpha is not a see-through mask.
 				SDL_SetTextureBlendMode(surface.texture, SDL_BLENDMODE_NONE);
-				surface.textureWidth = front.width;
-				surface.textureHeight = front.height;
-				front.dirty = IntRect{ 0, 0, front.width - 1, front.height - 1 };
+				surface.textureWidth = front.Width();
+				surface.textureHeight = front.Height();
+				front.MarkAllDirty();
 			}
-			SDL_Rect rect = { front.dirty.left, front.dirty.top,
-				front.dirty.right - front.dirty.left + 1,
-				front.dirty.bottom - front.dirty.top + 1 };
-			SDL_UpdateTexture(surface.texture, &rect,
-				&front.pixels[(static_cast<size_t>(rect.y) * front.width + rect.x) * 4],
-				front.width * 4);
-			front.dirty = IntRect{ 0, 0, -1, -1 };
+			IntRect dirty = front.Dirty();
+			SDL_Rect rect = { dirty.left, dirty.top, dirty.right - dirty.left + 1,
+				dirty.bottom - dirty.top + 1 };
+			SDL_UpdateTexture(surface.texture, &rect, front.Row(rect.y) + rect.x * 4,
+				front.BytesPerRow());
+			front.ClearDirty();
 			surface.needsPresent = true;
 		}
 	}

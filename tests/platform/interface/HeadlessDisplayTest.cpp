@@ -6,13 +6,19 @@
 #include <Looper.h>
 
 #include <HeadlessDisplay.h>
+#include <InputMessages.h>
 #include <LooperPrivate.h>
 
 #include "TestEnvironment.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <mutex>
+#include <set>
+#include <string>
 
 using BPrivate::HeadlessDisplay;
 using BPrivate::SurfaceSpec;
@@ -257,4 +263,180 @@ TEST_F(HeadlessDisplayTest, SavePNGWritesAFileAndRefusesNonsense)
 	EXPECT_EQ(bytes.substr(1, 3), "PNG");
 	EXPECT_FALSE(HeadlessDisplay::SavePNG(nullptr, path.c_str()));
 	EXPECT_FALSE(HeadlessDisplay::SavePNG(&bitmap, "/nonexistent-folder/x.png"));
+}
+
+
+namespace {
+
+// The names and types of a message's fields, sorted: "name:TYPE name:TYPE ...". The
+// real-display check of the SDL display (tests/xvfb/input.sh) expects the same lists.
+std::string
+FieldList(const BMessage& message)
+{
+	std::vector<std::string> fields;
+	const char* name;
+	type_code type;
+	for (int32 i = 0; message.GetInfo(B_ANY_TYPE, i, &name, &type) == B_OK; i++) {
+		char code[5] = { static_cast<char>(type >> 24), static_cast<char>(type >> 16),
+			static_cast<char>(type >> 8), static_cast<char>(type), '\0' };
+		fields.push_back(std::string(name) + ":" + code);
+	}
+	std::sort(fields.begin(), fields.end());
+	std::string list;
+	for (const std::string& field : fields)
+		list += (list.empty() ? "" : " ") + field;
+	return list;
+}
+
+}	// namespace
+
+
+TEST_F(HeadlessDisplayTest, InputMessagesCarryExactlyTheContractsFieldsAndTheirSurface)
+{
+	surface_id id = Make(0, BRect(100, 50, 199, 149));
+	fDisplay.ActivateSurface(id);
+	fInboxes[0]->Take();
+
+	const std::string mouse = "be:surface:LONG be:window_where:BPNT buttons:LONG "
+		"modifiers:LONG screen_where:BPNT when:LLNG";
+	const std::string key = "be:surface:LONG bytes:CSTR key:LONG modifiers:LONG "
+		"raw_char:LONG when:LLNG";
+	std::map<uint32, std::string> expected = {
+		{ B_MOUSE_MOVED, mouse },
+		{ B_MOUSE_DOWN, "be:surface:LONG be:window_where:BPNT buttons:LONG clicks:LONG "
+			"modifiers:LONG screen_where:BPNT when:LLNG" },
+		{ B_MOUSE_UP, mouse },
+		{ B_MOUSE_WHEEL_CHANGED, "be:surface:LONG be:wheel_delta_x:FLOT "
+			"be:wheel_delta_y:FLOT modifiers:LONG when:LLNG" },
+		{ B_KEY_DOWN, key },
+		{ B_KEY_UP, key },
+	};
+
+	fDisplay.SetHeldModifiers(B_COMMAND_KEY);
+	fDisplay.Click(BPoint(110, 60));
+	fDisplay.Wheel(BPoint(110, 60), 0, 2);
+	fDisplay.PressKey("q");
+	fDisplay.SetHeldModifiers(0);
+	std::set<uint32> seen;
+	for (const BMessage& message : fInboxes[0]->Take()) {
+		auto found = expected.find(message.what);
+		if (found == expected.end())
+			continue;
+		seen.insert(message.what);
+		EXPECT_EQ(FieldList(message), found->second) << "message " << message.what;
+		EXPECT_EQ(message.GetInt32("be:surface", -1), id);
+		EXPECT_EQ(message.GetInt32("modifiers", 0), B_COMMAND_KEY) << "message " << message.what;
+	}
+	EXPECT_EQ(seen.size(), expected.size());
+}
+
+
+TEST_F(HeadlessDisplayTest, RawCharIsTheUnshiftedKeysCharacterAsOnARealKeyboard)
+{
+	surface_id id = Make(0, BRect(0, 0, 99, 99));
+	fDisplay.ActivateSurface(id);
+	fInboxes[0]->Take();
+
+	struct Case {
+		const char*	bytes;
+		int32		rawChar;
+	} cases[] = {
+		{ "x", 'x' },
+		{ "X", 'x' },
+		{ "!", '1' },
+		{ "?", '/' },
+		{ "\"", '\'' },
+		{ "\xc3\xa9", 0xe9 },			// text beyond ASCII: its code point
+		{ "\xe2\x82\xac", 0x20ac },
+		{ "\n", B_ENTER },				// keys without a character: their byte
+		{ "\x1e", B_UP_ARROW },
+		{ "\x7f", B_DELETE },
+	};
+	for (const Case& c : cases)
+		fDisplay.KeyDown(c.bytes);
+	std::vector<BMessage> messages = fInboxes[0]->Take();
+	ASSERT_EQ(messages.size(), std::size(cases));
+	for (size_t i = 0; i < messages.size(); i++) {
+		EXPECT_STREQ(messages[i].GetString("bytes", ""), cases[i].bytes);
+		EXPECT_EQ(messages[i].GetInt32("raw_char", 0), cases[i].rawChar) << cases[i].bytes;
+	}
+}
+
+
+TEST_F(HeadlessDisplayTest, TypingHoldsShiftForTheCharactersThatNeedIt)
+{
+	surface_id id = Make(0, BRect(0, 0, 99, 99));
+	fDisplay.ActivateSurface(id);
+	fInboxes[0]->Take();
+	fDisplay.TypeText("aB!\xc3\xa9\xff");
+	std::vector<std::pair<std::string, int32>> downs;
+	for (const BMessage& message : fInboxes[0]->Take()) {
+		if (message.what == B_KEY_DOWN) {
+			downs.emplace_back(message.GetString("bytes", ""),
+				message.GetInt32("modifiers", -1));
+		}
+	}
+	EXPECT_EQ(downs, (std::vector<std::pair<std::string, int32>>{ { "a", 0 },
+		{ "B", B_SHIFT_KEY }, { "!", B_SHIFT_KEY }, { "\xc3\xa9", 0 },
+		{ "\xef\xbf\xbd", 0 } })) << "a broken byte types as U+FFFD";
+}
+
+
+TEST_F(HeadlessDisplayTest, AnOpenPopupGetsTheKeysWithoutTakingTheFocus)
+{
+	surface_id window = Make(0, BRect(0, 0, 99, 99));
+	fDisplay.ActivateSurface(window);
+	surface_id popup = Make(1, BRect(10, 10, 49, 49), BPrivate::SURFACE_POPUP);
+	fInboxes[0]->Take();
+	fInboxes[1]->Take();
+
+	fDisplay.PressKey("k");
+	std::vector<BMessage> toPopup = fInboxes[1]->Take();
+	ASSERT_EQ(toPopup.size(), 2u);
+	EXPECT_EQ(toPopup[0].GetInt32("be:surface", -1), popup);
+	EXPECT_TRUE(fInboxes[0]->Take().empty());
+
+	fDisplay.HideSurface(popup);
+	fDisplay.PressKey("k");
+	EXPECT_EQ(fInboxes[0]->Take().size(), 2u) << "closed, the keys go back to the window";
+	EXPECT_TRUE(fInboxes[1]->Take().empty());
+}
+
+
+TEST_F(HeadlessDisplayTest, WheelFollowsTheHeldPointerAndCarriesTheModifiers)
+{
+	Make(0, BRect(0, 0, 99, 99));
+	Make(1, BRect(200, 0, 299, 99));
+	fInboxes[0]->Take();
+	fInboxes[1]->Take();
+
+	fDisplay.MouseDown(BPoint(10, 10), B_PRIMARY_MOUSE_BUTTON, B_SHIFT_KEY);
+	fDisplay.Wheel(BPoint(250, 50), 0, 3);
+	fDisplay.MouseUp(BPoint(10, 10));
+	fDisplay.Wheel(BPoint(250, 50), 0, -1);
+	auto wheels = [](std::vector<BMessage> messages) {
+		std::vector<float> deltas;
+		for (const BMessage& message : messages) {
+			if (message.what == B_MOUSE_WHEEL_CHANGED)
+				deltas.push_back(message.GetFloat("be:wheel_delta_y", 0));
+		}
+		return deltas;
+	};
+	EXPECT_EQ(wheels(fInboxes[0]->Take()), std::vector<float>{ 3 });
+	EXPECT_EQ(wheels(fInboxes[1]->Take()), std::vector<float>{ -1 });
+}
+
+
+TEST(InputMessageBuilderTest, DividesPointerPositionsByTheDisplaysScale)
+{
+	BPrivate::InputMessageBuilder builder;
+	BMessage same = builder.Mouse(B_MOUSE_MOVED, 3, BPoint(101, 51), BPoint(40, 20), 0, 0);
+	EXPECT_EQ(same.GetPoint("screen_where", BPoint()), BPoint(101, 51));
+	EXPECT_EQ(same.GetPoint("be:window_where", BPoint()), BPoint(61, 31));
+
+	builder.SetScale(2);
+	BMessage halved = builder.Mouse(B_MOUSE_DOWN, 3, BPoint(101, 51), BPoint(40, 20), 1, 0, 0);
+	EXPECT_EQ(halved.GetPoint("screen_where", BPoint()), BPoint(50, 25));
+	EXPECT_EQ(halved.GetPoint("be:window_where", BPoint()), BPoint(30, 15));
+	EXPECT_EQ(halved.GetInt32("clicks", 0), 1) << "a press counts at least once";
 }

@@ -1,0 +1,83 @@
+#include <PresentedImage.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+
+void
+BPrivate::PresentedImage::CopyFrom(const uint8* bits, int32 width, int32 height,
+	int32 bytesPerRow, const BRect* rects, int32 count)
+{
+	if (bits == nullptr || width <= 0 || height <= 0 || bytesPerRow < width * 4)
+		return;
+
+	if (width != fWidth || height != fHeight) {
+		fWidth = width;
+		fHeight = height;
+		fPixels.assign(static_cast<size_t>(width) * height * 4, 0);
+		rects = nullptr;
+	}
+	if (rects == nullptr) {
+		_Copy(bits, bytesPerRow, IntRect{ 0, 0, width - 1, height - 1 });
+		return;
+	}
+	for (int32 i = 0; i < count; i++) {
+		const BRect& rect = rects[i];
+		if (!rect.IsValid() || !std::isfinite(rect.left) || !std::isfinite(rect.top)
+			|| !std::isfinite(rect.right) || !std::isfinite(rect.bottom))
+			continue;
+		// Clamp before converting to integers, which would overflow.
+		const float limit = 1e6f;
+		_Copy(bits, bytesPerRow, IntRect{
+			static_cast<int32>(std::floor(std::clamp(rect.left, -limit, limit))),
+			static_cast<int32>(std::floor(std::clamp(rect.top, -limit, limit))),
+			static_cast<int32>(std::ceil(std::clamp(rect.right, -limit, limit))),
+			static_cast<int32>(std::ceil(std::clamp(rect.bottom, -limit, limit))) });
+	}
+}
+
+
+void
+BPrivate::PresentedImage::Resize(int32 width, int32 height)
+{
+	width = std::max<int32>(width, 0);
+	height = std::max<int32>(height, 0);
+	if (width == fWidth && height == fHeight)
+		return;
+	std::vector<uint8> pixels(static_cast<size_t>(width) * height * 4, 0);
+	int32 rows = std::min(height, fHeight);
+	size_t rowBytes = static_cast<size_t>(std::min(width, fWidth)) * 4;
+	for (int32 y = 0; y < rows; y++)
+		memcpy(pixels.data() + static_cast<size_t>(y) * width * 4, Row(y), rowBytes);
+	fPixels.swap(pixels);
+	fWidth = width;
+	fHeight = height;
+	MarkAllDirty();
+}
+
+
+void
+BPrivate::PresentedImage::_Copy(const uint8* bits, int32 bytesPerRow, IntRect r)
+{
+	r.left = std::max<int32>(r.left, 0);
+	r.top = std::max<int32>(r.top, 0);
+	r.right = std::min<int32>(r.right, fWidth - 1);
+	r.bottom = std::min<int32>(r.bottom, fHeight - 1);
+	if (r.left > r.right || r.top > r.bottom)
+		return;
+	size_t rowBytes = static_cast<size_t>(r.right - r.left + 1) * 4;
+	for (int32 y = r.top; y <= r.bottom; y++) {
+		memcpy(fPixels.data() + (static_cast<size_t>(y) * fWidth + r.left) * 4,
+			bits + static_cast<size_t>(y) * bytesPerRow + static_cast<size_t>(r.left) * 4,
+			rowBytes);
+	}
+	if (!HasDirty())
+		fDirty = r;
+	else {
+		fDirty.left = std::min(fDirty.left, r.left);
+		fDirty.top = std::min(fDirty.top, r.top);
+		fDirty.right = std::max(fDirty.right, r.right);
+		fDirty.bottom = std::max(fDirty.bottom, r.bottom);
+	}
+}
