@@ -14,6 +14,7 @@
 #include <TextControl.h>
 #include <TextView.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,6 +27,17 @@ struct Limits {
 	uint16 maxHeight;
 };
 
+// A count of tiles as the field's globals hold it. A tile one pixel across would divide by
+// zero: it counts as two pixels, so the quotient stays a number.
+uint16
+TileCount(double length, float tileSpan)
+{
+	double count = length / std::max(1.0, static_cast<double>(tileSpan));
+	if (!(count > 0))
+		return 0;
+	return count >= 65535 ? 65535 : static_cast<uint16>(static_cast<int64>(count));
+}
+
 // The largest board that fits 90% of the screen with the window's chrome, in the current
 // theme's tiles.
 Limits
@@ -37,14 +49,26 @@ ComputeLimits()
 	gGameStyle->GetDialogMetrics(&tile, &face);
 
 	Limits limits;
-	double width = (screen.right - screen.left) * 0.9 / (tile.right - tile.left);
-	limits.maxWidth = static_cast<uint16>(static_cast<int64>(width));
+	limits.maxWidth = TileCount((screen.right - screen.left) * 0.9, tile.right - tile.left);
 	float available = static_cast<float>((screen.bottom - screen.top) * 0.9 - 20 - 20
 		- (face.bottom - face.top));
-	double height = static_cast<double>(available) / (tile.bottom - tile.top);
-	limits.maxHeight = static_cast<uint16>(static_cast<int64>(height));
+	limits.maxHeight = TileCount(available, tile.bottom - tile.top);
 	return limits;
 }
+
+}	// namespace
+
+
+void
+GetCustomBoardLimits(uint16* maxWidth, uint16* maxHeight)
+{
+	Limits limits = ComputeLimits();
+	*maxWidth = limits.maxWidth;
+	*maxHeight = limits.maxHeight;
+}
+
+
+namespace {
 
 // The low 16 bits of the number, as the field's globals hold it.
 uint16

@@ -7,6 +7,10 @@
 
 class BTextControl;
 
+// The largest custom board the dialog accepts on the main screen in the current theme's
+// tiles; the settings loader holds a hand-edited board to the same limits.
+void GetCustomBoardLimits(uint16* maxWidth, uint16* maxHeight);
+
 // The dialog in which the player sets the size and mine count of the custom board.
 class CustomWindow : public ZWindow {
 public:

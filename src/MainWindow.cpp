@@ -7,6 +7,7 @@
 #include <MenuBar.h>
 #include <MenuItem.h>
 #include <Message.h>
+#include <Screen.h>
 
 #include "AboutWindow.h"
 #include "BitmapButton.h"
@@ -19,6 +20,36 @@
 #include "ScoreWindow.h"
 #include "Settings.h"
 #include "TimerView.h"
+
+#include <algorithm>
+
+namespace {
+
+// The face button's up and down images for a face value; any other value shows the smiley.
+void
+FaceSprites(int32 face, BBitmap** up, BBitmap** down)
+{
+	switch (face) {
+		case FACE_WORRY:
+			*up = gGameStyle->Worry();
+			*down = gGameStyle->SmileyDown();
+			break;
+		case FACE_WIN:
+			*up = gGameStyle->WinUp();
+			*down = gGameStyle->WinDown();
+			break;
+		case FACE_LOSE:
+			*up = gGameStyle->LoseUp();
+			*down = gGameStyle->LoseDown();
+			break;
+		default:
+			*up = gGameStyle->SmileyUp();
+			*down = gGameStyle->SmileyDown();
+			break;
+	}
+}
+
+}	// namespace
 
 
 MainWindow::MainWindow(BRect frame)
@@ -141,30 +172,48 @@ MainWindow::ResetLayout()
 		? fCounterView->Frame().bottom : fFaceButton->Frame().bottom;
 	fFieldView->MoveTo(10, bottom + 10);
 
-	ResizeTo(fFieldView->Frame().right + 10, fFieldView->Frame().bottom + 10);
+	_FitToField();
+}
+
+
+// The window fits the field with a 10-unit margin, but is never narrower than its menus (a
+// theme of tiny tiles would hide "Settings"); the field then stays on the left and the
+// counter, face and timer follow the width by their resizing modes. A window that no
+// longer fits the screen where it is moves left and up just enough, never past the
+// screen's top-left corner, so the menu bar always stays on screen.
+void
+MainWindow::_FitToField()
+{
+	float menusWidth;
+	fMenuBar->GetPreferredSize(&menusWidth, NULL);
+	float width = std::max(fFieldView->Frame().right + 10, menusWidth);
+	ResizeTo(width, fFieldView->Frame().bottom + 10);
+
+	BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
+	BRect frame = Frame();
+	float left = frame.left;
+	float top = frame.top;
+	if (frame.right > screen.right)
+		left = std::max(screen.left, left - (frame.right - screen.right));
+	if (frame.bottom > screen.bottom)
+		top = std::max(screen.top, top - (frame.bottom - screen.bottom));
+	if (left != frame.left || top != frame.top)
+		MoveTo(left, top);
 }
 
 
 void
 MainWindow::SetFace(int32 face)
 {
-	switch (face) {
-		case FACE_WORRY:
-			fFaceButton->SetBitmaps(gGameStyle->Worry(), gGameStyle->SmileyDown());
-			break;
-		case FACE_WIN:
-			fFaceButton->SetBitmaps(gGameStyle->WinUp(), gGameStyle->WinDown());
-			fTimerView->SetState(TIMER_STOP);
-			HighScoreCheck();
-			break;
-		case FACE_LOSE:
-			fFaceButton->SetBitmaps(gGameStyle->LoseUp(), gGameStyle->LoseDown());
-			fTimerView->SetState(TIMER_STOP);
-			break;
-		default:
-			fFaceButton->SetBitmaps(gGameStyle->SmileyUp(), gGameStyle->SmileyDown());
-			break;
-	}
+	BBitmap* up;
+	BBitmap* down;
+	FaceSprites(face, &up, &down);
+	fFaceButton->SetBitmaps(up, down);
+	if (face == FACE_WIN) {
+		fTimerView->SetState(TIMER_STOP);
+		HighScoreCheck();
+	} else if (face == FACE_LOSE)
+		fTimerView->SetState(TIMER_STOP);
 	fFace = static_cast<uint8>(face & 0xff);
 }
 
@@ -194,17 +243,11 @@ MainWindow::SetTheme(const char* name)
 	fCounterView->StyleChanged();
 	fTimerView->StyleChanged();
 
-	switch (fFace) {
-		case FACE_WIN:
-			fFaceButton->SetBitmaps(gGameStyle->WinUp(), gGameStyle->WinDown());
-			break;
-		case FACE_LOSE:
-			fFaceButton->SetBitmaps(gGameStyle->LoseUp(), gGameStyle->LoseDown());
-			break;
-		default:
-			fFaceButton->SetBitmaps(gGameStyle->SmileyUp(), gGameStyle->SmileyDown());
-			break;
-	}
+	// A worried face belongs to a press that the theme switch has ended: show the smiley.
+	BBitmap* up;
+	BBitmap* down;
+	FaceSprites(fFace == FACE_WORRY ? static_cast<int32>(FACE_SMILEY) : fFace, &up, &down);
+	fFaceButton->SetBitmaps(up, down);
 	// The button no longer holds any face of the previous theme.
 	gGameStyle->ReleaseRetiredFaces();
 
@@ -348,7 +391,7 @@ MainWindow::MessageReceived(BMessage* message)
 			break;
 
 		case M_SIZE_CHANGED:
-			ResizeTo(fFieldView->Frame().right + 10, fFieldView->Frame().bottom + 10);
+			_FitToField();
 			break;
 
 		case M_UPDATE_COUNT:

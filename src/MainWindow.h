@@ -34,6 +34,7 @@ private:
 	friend class GameTestAccess;
 
 			void			_BuildMenus();
+			void			_FitToField();
 			void			_TogglePause();
 			void			_SetDifficulty(int32 level);
 			void			_SonarPenalty();

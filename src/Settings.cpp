@@ -7,8 +7,11 @@
 #include <Path.h>
 #include <String.h>
 
+#include "CustomWindow.h"
 #include "GameStyle.h"
 #include "Globals.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -17,9 +20,11 @@ const char* kSettingsName = "Talvane";
 const char* kTimeFields[3] = {"begbest", "intbest", "expbest"};
 const char* kNameFields[3] = {"begname", "intname", "expname"};
 
-// The largest custom board a hand-edited file may ask for.
+// The largest custom board a hand-edited file may ask for on any screen, and the smallest
+// side, as the custom level dialog has it.
 const uint16 kMaxCustomWidth = 400;
 const uint16 kMaxCustomHeight = 250;
+const uint16 kMinCustomSide = 6;
 const uint16 kMaxTime = 999;
 
 }	// namespace
@@ -106,12 +111,20 @@ ApplyGameSettings(const BMessage& settings)
 	if (settings.FindInt16("customcount", &value) == B_OK)
 		gCustomMines = static_cast<uint16>(value);
 
-	// A board the custom dialog could never have laid is brought within its limits; a board
-	// that merely exceeds the current screen is kept.
-	uint16 width = gCustomWidth;
-	uint16 height = gCustomHeight;
-	width = width > kMaxCustomWidth ? kMaxCustomWidth : (width < 2 ? 2 : width);
-	height = height > kMaxCustomHeight ? kMaxCustomHeight : (height < 2 ? 2 : height);
+	// A board is brought within what the custom dialog allows for this screen and theme, as
+	// the dialog would correct it: a board too large for the screen makes a window whose
+	// backing store cannot be had, one below six tiles hides the face and cuts the menus.
+	uint16 maxWidth = kMaxCustomWidth;
+	uint16 maxHeight = kMaxCustomHeight;
+	if (gGameStyle != NULL) {
+		uint16 screenWidth;
+		uint16 screenHeight;
+		GetCustomBoardLimits(&screenWidth, &screenHeight);
+		maxWidth = std::min(maxWidth, screenWidth);
+		maxHeight = std::min(maxHeight, screenHeight);
+	}
+	uint16 width = std::max(kMinCustomSide, std::min<uint16>(gCustomWidth, maxWidth));
+	uint16 height = std::max(kMinCustomSide, std::min<uint16>(gCustomHeight, maxHeight));
 	uint32 mostMines = static_cast<uint32>(width) * height - 1;
 	if (gCustomMines > mostMines)
 		gCustomMines = static_cast<uint16>(mostMines);

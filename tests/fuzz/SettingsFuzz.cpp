@@ -45,8 +45,8 @@ LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		Require(gBestTimes[i].Time() <= 999);
 	uint16 width = gCustomWidth;
 	uint16 height = gCustomHeight;
-	Require(width >= 2 && width <= 400);
-	Require(height >= 2 && height <= 250);
+	Require(width >= 6 && width <= 400);
+	Require(height >= 6 && height <= 250);
 	Require(gCustomMines <= static_cast<uint32>(width) * height - 1);
 	return 0;
 }

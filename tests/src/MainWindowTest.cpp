@@ -477,3 +477,170 @@ TEST_F(MainWindowTest, SavedCustomLevelStartsWithCustomMarked)
 	EXPECT_EQ(FieldHeight(), 9);
 	EXPECT_EQ(fGame.Count(), 20);
 }
+
+// After every resize the window fits the screen: it moves left and up just as far as it
+// must, never past the screen's top-left corner; a window that fits stays where it is.
+TEST_F(MainWindowTest, WindowThatOutgrowsTheScreenMovesBackOntoIt)
+{
+	GameThemeFixture themes;
+	GameThemeFixture::WriteFullTheme(themes.AddTheme("Large"), 32, 32, 32, 18, 32,
+		make_color(90, 90, 200));
+	fGame.Start();
+	const BRect screen(0, 0, 1023, 767);
+
+	auto frame = [&]() {
+		BAutolock lock(fGame.Main());
+		return fGame.Main()->Frame();
+	};
+	auto expectOnScreen = [&](const char* what, BPoint before) {
+		BRect now = frame();
+		EXPECT_GE(now.left, screen.left) << what;
+		EXPECT_GE(now.top, screen.top) << what;
+		// Just enough: an edge that was off the screen now lies on the screen's edge.
+		EXPECT_EQ(now.left, std::min(before.x, screen.right - now.Width())) << what;
+		EXPECT_EQ(now.top, std::min(before.y, screen.bottom - now.Height())) << what;
+		BPrivate::HeadlessSurfaceInfo info;
+		ASSERT_TRUE(fGame.Display()->GetSurfaceInfo(fGame.Main(), &info));
+		EXPECT_EQ(info.frame.LeftTop(), now.LeftTop()) << what;
+	};
+
+	BMessage theme(M_SET_THEME);
+	theme.AddString("name", "Large");
+	fGame.Post(&theme);
+	EXPECT_EQ(frame().LeftTop(), BPoint(100, 100)) << "a beginner board fits";
+
+	SetLevel(DIFFICULTY_EXPERT);
+	BRect expert = frame();
+	EXPECT_EQ(expert.Width(), 30 * 32 - 1 + 20);
+	EXPECT_EQ(expert.right, screen.right);
+	expectOnScreen("Large at Expert", BPoint(100, 100));
+
+	// Back to a board that fits: the window stays where it was moved to.
+	SetLevel(DIFFICULTY_BEGINNER);
+	EXPECT_EQ(frame().LeftTop(), expert.LeftTop());
+
+	// Too tall as well: up and left.
+	fGame.Post(&theme);
+	gCustomWidth = 30;
+	gCustomHeight = 21;
+	gCustomMines = 10;
+	BPoint before = frame().LeftTop();
+	SetLevel(DIFFICULTY_CUSTOM);
+	ASSERT_GT(frame().Height() + before.y, screen.bottom);
+	expectOnScreen("Large 30 x 21", before);
+
+	// Larger than the screen: its top-left corner, so that the menu bar stays on screen.
+	gCustomWidth = 60;
+	gCustomHeight = 40;
+	SetLevel(DIFFICULTY_CUSTOM);
+	EXPECT_EQ(frame().LeftTop(), BPoint(0, 0));
+}
+
+// A theme of tiny tiles makes a board narrower than the menu bar's items: the window keeps
+// them all inside, the field stays on the left, and counter, face and timer keep their
+// places relative to the window's width.
+TEST_F(MainWindowTest, TinyTilesStillShowEveryMenu)
+{
+	GameThemeFixture themes;
+	std::string folder = themes.AddTheme("Tiny");
+	GameThemeFixture::WriteImage(folder + "/unmarked.png", 1, 1, make_color(0, 0, 0));
+	fGame.Start();
+	BMessage theme(M_SET_THEME);
+	theme.AddString("name", "Tiny");
+	fGame.Post(&theme);
+
+	BRect settings;
+	float barWidth;
+	{
+		BAutolock lock(fGame.Main());
+		BMenuItem* item = GameTestAccess::MenuBar(fGame.Main())->FindItem("Settings");
+		ASSERT_NE(item, nullptr);
+		settings = item->Frame();
+		GameTestAccess::MenuBar(fGame.Main())->GetPreferredSize(&barWidth, NULL);
+	}
+	BRect bounds = Bounds();
+	EXPECT_LE(settings.right, bounds.right);
+	EXPECT_GE(bounds.Width(), barWidth);
+	EXPECT_EQ(FrameOf(Field).left, 10);
+	EXPECT_EQ(FrameOf(Field).Width(), 8 - 1);
+	EXPECT_EQ(FrameOf(Timer).right, bounds.right - 10);
+	BRect face = FrameOf(Face);
+	EXPECT_NEAR((face.left + face.right) / 2, bounds.Width() / 2, 1);
+
+	// "Settings" is drawn: dark text inside the item's frame.
+	std::unique_ptr<BBitmap> grab(fGame.Grab());
+	ASSERT_NE(grab, nullptr);
+	int dark = 0;
+	for (int32 y = static_cast<int32>(settings.top); y <= settings.bottom; y++) {
+		for (int32 x = static_cast<int32>(settings.left); x <= settings.right; x++) {
+			rgb_color c = GamePixels::At(grab.get(), x, y);
+			if (c.red < 100 && c.green < 100 && c.blue < 100)
+				dark++;
+		}
+	}
+	EXPECT_GT(dark, 10);
+
+	// Clicked, it opens its menu.
+	BPoint point;
+	{
+		BAutolock lock(fGame.Main());
+		point = GameTestAccess::MenuBar(fGame.Main())->ConvertToScreen(
+			BPoint((settings.left + settings.right) / 2, (settings.top + settings.bottom) / 2));
+	}
+	fGame.Display()->Click(point);
+	fGame.Idle();
+	bool open;
+	{
+		BAutolock lock(fGame.Main());
+		open = GameTestAccess::MenuBar(fGame.Main())->IsTracking();
+	}
+	EXPECT_TRUE(open);
+	fGame.Display()->PressKey(B_ESCAPE);
+	fGame.Idle();
+}
+
+// A hand-edited file asking for the largest board the loader used to allow, with large
+// tiles: the game starts with a board the custom dialog would allow, in a window that fits
+// the screen and is drawn.
+TEST_F(MainWindowTest, OversizedSavedBoardStartsInAWindowThatFits)
+{
+	GameThemeFixture themes;
+	GameThemeFixture::WriteFullTheme(themes.AddTheme("Large"), 32, 32, 32, 18, 32,
+		make_color(90, 90, 200));
+	fGame.FreshSettingsFolder();
+	BMessage settings(0);
+	settings.AddInt32("level", DIFFICULTY_CUSTOM);
+	settings.AddString("theme", "Large");
+	settings.AddInt16("customwidth", 400);
+	settings.AddInt16("customheight", 250);
+	settings.AddInt16("customcount", 20000);
+	std::string bytes(static_cast<size_t>(settings.FlattenedSize()), '\0');
+	ASSERT_EQ(settings.Flatten(&bytes[0], static_cast<ssize_t>(bytes.size())), B_OK);
+	ASSERT_TRUE(TestEnvironment::WriteFile(fGame.SettingsFile(), bytes));
+
+	fGame.Start();
+	// The dialog's limits with 32-pixel tiles and faces on 1024 x 768.
+	EXPECT_EQ(FieldWidth(), 29);
+	EXPECT_EQ(FieldHeight(), 19);
+	EXPECT_EQ(Mines(), 29 * 19 - 1);
+	BRect frame;
+	{
+		BAutolock lock(fGame.Main());
+		frame = fGame.Main()->Frame();
+	}
+	EXPECT_GE(frame.left, 0);
+	EXPECT_GE(frame.top, 0);
+	EXPECT_LE(frame.right, 1023);
+	EXPECT_LE(frame.bottom, 767);
+
+	std::unique_ptr<BBitmap> grab(fGame.Grab());
+	ASSERT_NE(grab, nullptr);
+	BRect field = FrameOf(Field);
+	BBitmap* closed;
+	{
+		BAutolock lock(fGame.Main());
+		closed = gGameStyle->BoxSprite();
+	}
+	EXPECT_TRUE(GamePixels::Shows(grab.get(), static_cast<int32>(field.right) - 31,
+		static_cast<int32>(field.bottom) - 31, closed)) << "the last tile is drawn";
+}

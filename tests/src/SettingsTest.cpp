@@ -284,21 +284,44 @@ TEST_P(SettingsRangeTest, HandEditedValuesAreBroughtIntoRange)
 	EXPECT_EQ(gCustomMines, test.wantMines);
 }
 
+// The custom dialog's limits on the 1024 x 768 test screen with 24-pixel tiles are 40 x 27.
 INSTANTIATE_TEST_SUITE_P(Values, SettingsRangeTest, testing::Values(
 	RangeCase{"InRange", 3, 120, 40, 27, 1079, 3, 120, 40, 27, 1079},
-	RangeCase{"Limits", 0, 999, 400, 250, 32767, 0, 999, 400, 250, 32767},
+	RangeCase{"Smallest", 3, 120, 6, 6, 35, 3, 120, 6, 6, 35},
+	RangeCase{"Limits", 0, 999, 400, 250, 32767, 0, 999, 40, 27, 1079},
 	RangeCase{"LevelTooHigh", 4, 0, 8, 8, 10, 0, 0, 8, 8, 10},
 	RangeCase{"LevelNegative", -1, 1, 8, 8, 10, 0, 1, 8, 8, 10},
 	RangeCase{"TimeTooLong", 1, 1000, 8, 8, 10, 1, 999, 8, 8, 10},
 	RangeCase{"TimeAsNegative", 1, -1, 8, 8, 10, 1, 999, 8, 8, 10},
-	RangeCase{"TooWideAndTall", 2, 50, 401, 251, 100, 2, 50, 400, 250, 100},
-	RangeCase{"HugeAsNegative", 2, 50, -1, -2, 100, 2, 50, 400, 250, 100},
-	RangeCase{"TooNarrow", 2, 50, 1, 0, 3, 2, 50, 2, 2, 3},
+	RangeCase{"TooWideAndTall", 2, 50, 41, 28, 100, 2, 50, 40, 27, 100},
+	RangeCase{"HugeAsNegative", 2, 50, -1, -2, 100, 2, 50, 40, 27, 100},
+	RangeCase{"TooNarrow", 2, 50, 1, 0, 3, 2, 50, 6, 6, 3},
+	RangeCase{"BelowSix", 2, 50, 5, 2, 3, 2, 50, 6, 6, 3},
 	RangeCase{"TooManyMines", 2, 50, 10, 10, 100, 2, 50, 10, 10, 99},
-	RangeCase{"TooManyMinesAfterNarrowing", 2, 50, 1, 1, 9, 2, 50, 2, 2, 3},
-	// Larger than any screen here, but within what the dialog allows: kept.
-	RangeCase{"BeyondTheScreen", 3, 50, 300, 200, 5000, 3, 50, 300, 200, 5000}),
+	RangeCase{"TooManyMinesAfterNarrowing", 2, 50, 1, 1, 40, 2, 50, 6, 6, 35},
+	RangeCase{"BeyondTheScreen", 3, 50, 300, 200, 5000, 3, 50, 40, 27, 1079}),
 	[](const testing::TestParamInfo<RangeCase>& test) { return test.param.name; });
+
+// The limits follow the theme the file names: larger tiles allow fewer of them.
+TEST_F(SettingsTest, CustomBoardIsHeldToTheLimitsOfTheSavedTheme)
+{
+	GameThemeFixture::WriteImage(fThemes.AddTheme("Large") + "/unmarked.png", 32, 32,
+		make_color(9, 9, 9));
+	fGame.Stop();
+	fGame.StartBare();
+	BMessage settings(0);
+	settings.AddString("theme", "Large");
+	settings.AddInt16("customwidth", 400);
+	settings.AddInt16("customheight", 250);
+	settings.AddInt16("customcount", 30000);
+	ASSERT_TRUE(TestEnvironment::WriteFile(fPath, Flattened(settings)));
+	LoadGameSettings();
+	ASSERT_STREQ(gGameStyle->StyleName(), "Large");
+	// 1023 x 0.9 / 31 = 29.7; (767 x 0.9 - 40 - 23) / 31 = 20.2 with the built-in face.
+	EXPECT_EQ(gCustomWidth, 29);
+	EXPECT_EQ(gCustomHeight, 20);
+	EXPECT_EQ(gCustomMines, 29 * 20 - 1);
+}
 
 TEST_F(SettingsTest, FolderAtTheSettingsPathIsLeftAlone)
 {
