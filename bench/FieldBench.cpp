@@ -2,7 +2,7 @@
 // first click on an expert board, and the loss reveal with its pauses.
 #include <Application.h>
 
-#include "../tests/support/FieldViewTestAccess.h"
+#include "FieldViewTestAccess.h"
 #include "FieldView.h"
 #include "GameStyle.h"
 #include "Globals.h"

@@ -5,8 +5,8 @@
 #include <HeadlessDisplay.h>
 #include <Window.h>
 
-#include "../tests/support/FieldViewTestAccess.h"
-#include "../tests/support/GameTestAccess.h"
+#include "FieldViewTestAccess.h"
+#include "GameTestAccess.h"
 #include "App.h"
 #include "FieldView.h"
 #include "GameStyle.h"

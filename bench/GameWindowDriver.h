@@ -11,7 +11,7 @@
 #include <Message.h>
 #include <OS.h>
 
-#include "../tests/support/GameTestAccess.h"
+#include "GameTestAccess.h"
 #include "App.h"
 #include "FieldView.h"
 #include "GameStyle.h"

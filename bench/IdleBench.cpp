@@ -16,8 +16,8 @@
 
 #include <DisplayBackend.h>
 
-#include "../tests/support/FieldViewTestAccess.h"
-#include "../tests/support/GameTestAccess.h"
+#include "FieldViewTestAccess.h"
+#include "GameTestAccess.h"
 #include "App.h"
 #include "FieldView.h"
 #include "GameStyle.h"

@@ -1,8 +1,8 @@
 # One warning set for all our own targets.
 add_library(talvane_warnings INTERFACE)
 target_compile_options(talvane_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual
-  -Wno-multichar)  # four-character message codes are part of the API
+  -Wall -Wextra -Wpedantic -Wno-multichar  # four-character message codes are part of the API
+  $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor> $<$<COMPILE_LANGUAGE:CXX>:-Woverloaded-virtual>)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(talvane_warnings INTERFACE -Wshadow=local)
 else()

@@ -1,1 +1,0 @@
-// Placeholder translation unit for a kit library that has no sources yet.
