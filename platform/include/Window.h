@@ -201,6 +201,7 @@ private:
 								window_feel feel, uint32 flags, uint32 workspace);
 
 			// Input routing
+			bool			_HandleWindowMessage(BMessage* message);
 			bool			_IsBlockedByModal(BMessage* message);
 			void			_HandleMouse(BMessage* message);
 			void			_HandleKey(BMessage* message);

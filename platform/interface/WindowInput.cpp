@@ -27,21 +27,18 @@ std::vector<BWindow*> sShownModals;
 
 
 bool
+IsKeyMessage(uint32 what)
+{
+	return what == B_KEY_DOWN || what == B_KEY_UP || what == B_UNMAPPED_KEY_DOWN
+		|| what == B_UNMAPPED_KEY_UP;
+}
+
+
+bool
 IsInputMessage(uint32 what)
 {
-	switch (what) {
-		case B_MOUSE_DOWN:
-		case B_MOUSE_UP:
-		case B_MOUSE_MOVED:
-		case B_MOUSE_WHEEL_CHANGED:
-		case B_KEY_DOWN:
-		case B_KEY_UP:
-		case B_UNMAPPED_KEY_DOWN:
-		case B_UNMAPPED_KEY_UP:
-			return true;
-		default:
-			return false;
-	}
+	return IsKeyMessage(what) || what == B_MOUSE_DOWN || what == B_MOUSE_UP
+		|| what == B_MOUSE_MOVED || what == B_MOUSE_WHEEL_CHANGED;
 }
 
 }	// namespace
@@ -76,142 +73,126 @@ BWindow::DispatchMessage(BMessage* message, BHandler* target)
 	bool wasDispatching = fDispatching;
 	fDispatching = true;
 
-	bool toWindow = target == NULL || target == this;
+	// Keys aimed at the focus view still go through the window's key handling.
+	bool toWindow = target == NULL || target == this
+		|| (IsKeyMessage(message->what) && target == fFocus);
 	if (IsInputMessage(message->what) && _IsBlockedByModal(message)) {
 		// Dropped: the modal window has the input.
-	} else {
-		switch (message->what) {
-			case kUpdateMessage:
-				fUpdatePosted = false;
-				break;
-
-			case B_MOUSE_DOWN:
-			case B_MOUSE_UP:
-			case B_MOUSE_MOVED:
-				if (toWindow)
-					_HandleMouse(message);
-				else
-					BLooper::DispatchMessage(message, target);
-				break;
-
-			case B_MOUSE_WHEEL_CHANGED:
-				if (toWindow) {
-					BView* view = fMaskView != NULL ? fMaskView : _ViewAt(fTopView, fMousePoint);
-					if (view != NULL && view != fTopView)
-						view->MessageReceived(message);
-				} else
-					BLooper::DispatchMessage(message, target);
-				break;
-
-			case B_KEY_DOWN:
-			case B_KEY_UP:
-			case B_UNMAPPED_KEY_DOWN:
-			case B_UNMAPPED_KEY_UP:
-				if (toWindow || target == fFocus)
-					_HandleKey(message);
-				else
-					BLooper::DispatchMessage(message, target);
-				break;
-
-			case B_WINDOW_ACTIVATED:
-				if (toWindow) {
-					bool active = false;
-					if (message->FindBool("active", &active) == B_OK)
-						_Activated(active);
-				} else
-					BLooper::DispatchMessage(message, target);
-				break;
-
-			case B_WINDOW_MOVED:
-			{
-				BPoint where;
-				if (toWindow && message->FindPoint("where", &where) == B_OK) {
-					if (!message->GetBool("be:internal", false)) {
-						std::lock_guard<std::mutex> lock(fStateLock);
-						fFrame.OffsetTo(where);
-					}
-					FrameMoved(Frame().LeftTop());
-				} else if (!toWindow)
-					BLooper::DispatchMessage(message, target);
-				break;
-			}
-
-			case B_WINDOW_RESIZED:
-			{
-				float width = 0;
-				float height = 0;
-				if (toWindow && message->FindFloat("width", &width) == B_OK
-					&& message->FindFloat("height", &height) == B_OK) {
-					if (!message->GetBool("be:internal", false))
-						ResizeTo(width, height);
-					else
-						FrameResized(width, height);
-				} else if (!toWindow)
-					BLooper::DispatchMessage(message, target);
-				break;
-			}
-
-			case B_SCREEN_CHANGED:
-				if (toWindow) {
-					BRect frame = message->GetRect("frame", Display()->ScreenFrame());
-					int32 mode = message->GetInt32("mode", B_RGB32);
-					ScreenChanged(frame, static_cast<color_space>(mode));
-				} else
-					BLooper::DispatchMessage(message, target);
-				break;
-
-			case B_WORKSPACE_ACTIVATED:
-				if (toWindow) {
-					WorkspaceActivated(message->GetInt32("workspace", 0),
-						message->GetBool("active", true));
-				} else
-					BLooper::DispatchMessage(message, target);
-				break;
-
-			case B_ZOOM:
-				if (toWindow)
-					Zoom();
-				else
-					BLooper::DispatchMessage(message, target);
-				break;
-
-			case B_MINIMIZE:
-				if (toWindow)
-					Minimize(message->GetBool("minimize", true));
-				else
-					BLooper::DispatchMessage(message, target);
-				break;
-
-			case B_PULSE:
-				if (toWindow) {
-					// Collected first: a Pulse() may add or remove views.
-					std::vector<BView*> views;
-					std::vector<BView*> stack{fTopView};
-					while (!stack.empty()) {
-						BView* view = stack.back();
-						stack.pop_back();
-						if ((view->Flags() & B_PULSE_NEEDED) != 0 && view != fTopView)
-							views.push_back(view);
-						for (BView* child : view->fChildren)
-							stack.push_back(child);
-					}
-					for (BView* view : views) {
-						if (view->fWindow == this)
-							view->Pulse();
-					}
-				} else
-					BLooper::DispatchMessage(message, target);
-				break;
-
-			default:
-				BLooper::DispatchMessage(message, target);
-				break;
-		}
-	}
+	} else if (message->what == kUpdateMessage)
+		fUpdatePosted = false;
+	else if (!toWindow || !_HandleWindowMessage(message))
+		BLooper::DispatchMessage(message, target);
 
 	if (!fQuitting)
 		_Update();
 	fDispatching = wasDispatching;
+}
+
+
+bool
+BWindow::_HandleWindowMessage(BMessage* message)
+{
+	switch (message->what) {
+		case B_MOUSE_DOWN:
+		case B_MOUSE_UP:
+		case B_MOUSE_MOVED:
+			_HandleMouse(message);
+			return true;
+
+		case B_MOUSE_WHEEL_CHANGED:
+		{
+			BView* view = fMaskView != NULL ? fMaskView : _ViewAt(fTopView, fMousePoint);
+			if (view != NULL && view != fTopView)
+				view->MessageReceived(message);
+			return true;
+		}
+
+		case B_KEY_DOWN:
+		case B_KEY_UP:
+		case B_UNMAPPED_KEY_DOWN:
+		case B_UNMAPPED_KEY_UP:
+			_HandleKey(message);
+			return true;
+
+		case B_WINDOW_ACTIVATED:
+		{
+			bool active = false;
+			if (message->FindBool("active", &active) == B_OK)
+				_Activated(active);
+			return true;
+		}
+
+		case B_WINDOW_MOVED:
+		{
+			BPoint where;
+			if (message->FindPoint("where", &where) == B_OK) {
+				if (!message->GetBool("be:internal", false)) {
+					std::lock_guard<std::mutex> lock(fStateLock);
+					fFrame.OffsetTo(where);
+				}
+				FrameMoved(Frame().LeftTop());
+			}
+			return true;
+		}
+
+		case B_WINDOW_RESIZED:
+		{
+			float width = 0;
+			float height = 0;
+			if (message->FindFloat("width", &width) == B_OK
+				&& message->FindFloat("height", &height) == B_OK) {
+				if (!message->GetBool("be:internal", false))
+					ResizeTo(width, height);
+				else
+					FrameResized(width, height);
+			}
+			return true;
+		}
+
+		case B_SCREEN_CHANGED:
+		{
+			BRect frame = message->GetRect("frame", Display()->ScreenFrame());
+			int32 mode = message->GetInt32("mode", B_RGB32);
+			ScreenChanged(frame, static_cast<color_space>(mode));
+			return true;
+		}
+
+		case B_WORKSPACE_ACTIVATED:
+			WorkspaceActivated(message->GetInt32("workspace", 0),
+				message->GetBool("active", true));
+			return true;
+
+		case B_ZOOM:
+			Zoom();
+			return true;
+
+		case B_MINIMIZE:
+			Minimize(message->GetBool("minimize", true));
+			return true;
+
+		case B_PULSE:
+		{
+			// Collected first: a Pulse() may add or remove views.
+			std::vector<BView*> views;
+			std::vector<BView*> stack{fTopView};
+			while (!stack.empty()) {
+				BView* view = stack.back();
+				stack.pop_back();
+				if ((view->Flags() & B_PULSE_NEEDED) != 0 && view != fTopView)
+					views.push_back(view);
+				for (BView* child : view->fChildren)
+					stack.push_back(child);
+			}
+			for (BView* view : views) {
+				if (view->fWindow == this)
+					view->Pulse();
+			}
+			return true;
+		}
+
+		default:
+			return false;
+	}
 }
 
 
