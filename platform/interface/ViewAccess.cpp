@@ -73,6 +73,18 @@ ViewAccess::Detach(BView* view)
 }
 
 
+void
+ViewAccess::CollectTree(const BView* root, std::vector<BView*>& out, bool visibleOnly)
+{
+	for (BView* child : root->fChildren) {
+		if (visibleOnly && child->fHiddenLevel > 0)
+			continue;
+		out.push_back(child);
+		CollectTree(child, out, visibleOnly);
+	}
+}
+
+
 BPoint
 ViewAccess::WindowOffset(const BView* view)
 {

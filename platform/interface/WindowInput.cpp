@@ -172,19 +172,11 @@ BWindow::_HandleWindowMessage(BMessage* message)
 
 		case B_PULSE:
 		{
-			// Collected first: a Pulse() may add or remove views.
 			std::vector<BView*> views;
-			std::vector<BView*> stack{fTopView};
-			while (!stack.empty()) {
-				BView* view = stack.back();
-				stack.pop_back();
-				if ((view->Flags() & B_PULSE_NEEDED) != 0 && view != fTopView)
-					views.push_back(view);
-				for (BView* child : view->fChildren)
-					stack.push_back(child);
-			}
+			ViewAccess::CollectTree(fTopView, views);
 			for (BView* view : views) {
-				if (view->fWindow == this)
+				// A Pulse() may add or remove views.
+				if (view->fWindow == this && (view->Flags() & B_PULSE_NEEDED) != 0)
 					view->Pulse();
 			}
 			return true;
@@ -377,19 +369,10 @@ bool
 BWindow::_HandleTab(bool backwards)
 {
 	std::vector<BView*> navigable;
-	std::vector<BView*> stack;
-	for (auto it = fTopView->fChildren.rbegin(); it != fTopView->fChildren.rend(); ++it)
-		stack.push_back(*it);
-	while (!stack.empty()) {
-		BView* view = stack.back();
-		stack.pop_back();
-		if (view->fHiddenLevel > 0)
-			continue;
-		if ((view->Flags() & (B_NAVIGABLE | B_NAVIGABLE_JUMP)) != 0)
-			navigable.push_back(view);
-		for (auto it = view->fChildren.rbegin(); it != view->fChildren.rend(); ++it)
-			stack.push_back(*it);
-	}
+	ViewAccess::CollectTree(fTopView, navigable, true);
+	navigable.erase(std::remove_if(navigable.begin(), navigable.end(), [](BView* view) {
+		return (view->Flags() & (B_NAVIGABLE | B_NAVIGABLE_JUMP)) == 0;
+	}), navigable.end());
 	if (navigable.empty())
 		return false;
 
@@ -449,14 +432,7 @@ BWindow::_Activated(bool active)
 	}
 	WindowActivated(active);
 	std::vector<BView*> views;
-	std::vector<BView*> stack(fTopView->fChildren.rbegin(), fTopView->fChildren.rend());
-	while (!stack.empty()) {
-		BView* view = stack.back();
-		stack.pop_back();
-		views.push_back(view);
-		for (auto it = view->fChildren.rbegin(); it != view->fChildren.rend(); ++it)
-			stack.push_back(*it);
-	}
+	ViewAccess::CollectTree(fTopView, views);
 	for (BView* view : views) {
 		if (view->fWindow == this)
 			view->WindowActivated(active);
@@ -469,14 +445,11 @@ BWindow::_UpdatePulse()
 {
 	bool needed = false;
 	if (fRunning && !fQuitting && fPulseRate > 0) {
-		std::vector<BView*> stack{fTopView};
-		while (!stack.empty() && !needed) {
-			BView* view = stack.back();
-			stack.pop_back();
-			needed = view != fTopView && (view->Flags() & B_PULSE_NEEDED) != 0;
-			for (BView* child : view->fChildren)
-				stack.push_back(child);
-		}
+		std::vector<BView*> views;
+		ViewAccess::CollectTree(fTopView, views);
+		needed = std::any_of(views.begin(), views.end(), [](BView* view) {
+			return (view->Flags() & B_PULSE_NEEDED) != 0;
+		});
 	}
 	if (!needed) {
 		delete fPulseRunner;

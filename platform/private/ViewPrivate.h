@@ -3,6 +3,8 @@
 
 #include <Rect.h>
 
+#include <vector>
+
 class BView;
 class BWindow;
 
@@ -38,6 +40,12 @@ public:
 	static	void			EndDrawing(BView* view, BRect area);
 
 	static	void			PulseNeedChanged(BWindow* window);
+
+	// Appends the views below root (root left out) in drawing order: parents before their
+	// children, children in their order. With visibleOnly a hidden view and everything
+	// below it are left out. Collected first, so hooks called on them may change the tree.
+	static	void			CollectTree(const BView* root, std::vector<BView*>& out,
+								bool visibleOnly = false);
 
 private:
 	static	void			_AttachTree(BView* view, BWindow* window);
