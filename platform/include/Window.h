@@ -189,7 +189,7 @@ private:
 
 	struct Shortcut {
 		uint32		key;
-		uint32		modifiers;
+		uint32		modifiers;	// beside Command
 		BMessage*	message;
 		BHandler*	target;
 	};
@@ -206,6 +206,7 @@ private:
 			void			_HandleMouse(BMessage* message);
 			void			_HandleKey(BMessage* message);
 			bool			_HandleShortcut(BMessage* message);
+			int32			_FindShortcut(uint32 key, uint32 modifiers) const;
 			bool			_HandleTab(bool backwards);
 			BView*			_ViewAt(BView* view, BPoint windowPoint) const;
 			void			_ViewDetached(BView* view);

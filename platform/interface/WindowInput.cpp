@@ -41,6 +41,17 @@ IsInputMessage(uint32 what)
 		|| what == B_MOUSE_MOVED || what == B_MOUSE_WHEEL_CHANGED;
 }
 
+
+// Shortcuts match a letter in either case, and only the modifiers beside Command (which
+// every shortcut needs).
+void
+NormalizeShortcut(uint32* key, uint32* modifiers)
+{
+	if (*key < 128)
+		*key = static_cast<uint32>(tolower(static_cast<int>(*key)));
+	*modifiers &= B_SHIFT_KEY | B_CONTROL_KEY | B_OPTION_KEY;
+}
+
 }	// namespace
 
 
@@ -344,24 +355,31 @@ BWindow::_HandleShortcut(BMessage* message)
 		const char* bytes = message->GetString("bytes", "");
 		key = static_cast<uint8>(bytes[0]);
 	}
-	if (key < 128)
-		key = static_cast<uint32>(tolower(static_cast<int>(key)));
 	uint32 mods = static_cast<uint32>(message->GetInt32("modifiers", 0));
-	const uint32 kRelevant = B_SHIFT_KEY | B_CONTROL_KEY | B_OPTION_KEY;
-
-	for (const Shortcut& shortcut : fShortcuts) {
-		if (shortcut.key != key || (shortcut.modifiers & kRelevant) != (mods & kRelevant))
-			continue;
-		BHandler* target = shortcut.target != NULL ? shortcut.target : this;
-		BLooper* looper = target->Looper();
-		if (looper == NULL)
-			return true;
-		BMessage copy(*shortcut.message);
-		copy.AddInt64("when", message->GetInt64("when", system_time()));
-		looper->PostMessage(&copy, target);
+	int32 index = _FindShortcut(key, mods);
+	if (index < 0)
+		return false;
+	const Shortcut& shortcut = fShortcuts[index];
+	BHandler* target = shortcut.target != NULL ? shortcut.target : this;
+	BLooper* looper = target->Looper();
+	if (looper == NULL)
 		return true;
+	BMessage copy(*shortcut.message);
+	copy.AddInt64("when", message->GetInt64("when", system_time()));
+	looper->PostMessage(&copy, target);
+	return true;
+}
+
+
+int32
+BWindow::_FindShortcut(uint32 key, uint32 modifiers) const
+{
+	NormalizeShortcut(&key, &modifiers);
+	for (size_t i = 0; i < fShortcuts.size(); i++) {
+		if (fShortcuts[i].key == key && fShortcuts[i].modifiers == modifiers)
+			return static_cast<int32>(i);
 	}
-	return false;
+	return -1;
 }
 
 
@@ -493,25 +511,19 @@ BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHandler* 
 {
 	if (message == NULL)
 		return;
-	if (key < 128)
-		key = static_cast<uint32>(tolower(static_cast<int>(key)));
 	RemoveShortcut(key, modifiers);
-	fShortcuts.push_back({key, modifiers | B_COMMAND_KEY, message, target});
+	NormalizeShortcut(&key, &modifiers);
+	fShortcuts.push_back({key, modifiers, message, target});
 }
 
 
 void
 BWindow::RemoveShortcut(uint32 key, uint32 modifiers)
 {
-	if (key < 128)
-		key = static_cast<uint32>(tolower(static_cast<int>(key)));
-	const uint32 kRelevant = B_SHIFT_KEY | B_CONTROL_KEY | B_OPTION_KEY;
-	for (auto it = fShortcuts.begin(); it != fShortcuts.end(); ++it) {
-		if (it->key == key && (it->modifiers & kRelevant) == (modifiers & kRelevant)) {
-			delete it->message;
-			fShortcuts.erase(it);
-			return;
-		}
+	int32 index = _FindShortcut(key, modifiers);
+	if (index >= 0) {
+		delete fShortcuts[index].message;
+		fShortcuts.erase(fShortcuts.begin() + index);
 	}
 }
 
@@ -519,14 +531,7 @@ BWindow::RemoveShortcut(uint32 key, uint32 modifiers)
 bool
 BWindow::HasShortcut(uint32 key, uint32 modifiers)
 {
-	if (key < 128)
-		key = static_cast<uint32>(tolower(static_cast<int>(key)));
-	const uint32 kRelevant = B_SHIFT_KEY | B_CONTROL_KEY | B_OPTION_KEY;
-	for (const Shortcut& shortcut : fShortcuts) {
-		if (shortcut.key == key && (shortcut.modifiers & kRelevant) == (modifiers & kRelevant))
-			return true;
-	}
-	return false;
+	return _FindShortcut(key, modifiers) >= 0;
 }
 
 
