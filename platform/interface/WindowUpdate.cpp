@@ -17,6 +17,28 @@ using BPrivate::PixelAlign;
 using BPrivate::PixelCount;
 using BPrivate::ViewAccess;
 
+namespace {
+
+// The clip list for drawing inside visible (window coordinates, whole pixels): the parts
+// of the region that fall inside it. Returns their bounding box (invalid when none).
+BRect
+BuildClip(const BRect* region, size_t count, BRect visible,
+	std::vector<BPrivate::IntRect>& clip)
+{
+	BRect area;
+	for (size_t i = 0; i < count; i++) {
+		BRect part = region[i] & visible;
+		if (!part.IsValid())
+			continue;
+		clip.push_back({static_cast<int32>(part.left), static_cast<int32>(part.top),
+			static_cast<int32>(part.right), static_cast<int32>(part.bottom)});
+		area = area.IsValid() ? (area | part) : part;
+	}
+	return area;
+}
+
+}	// namespace
+
 
 // #pragma mark - updates
 
@@ -130,15 +152,7 @@ BWindow::_DrawView(BView* view)
 	if (!visible.IsValid())
 		return;
 	std::vector<BPrivate::IntRect> clip;
-	BRect area;
-	for (const BRect& rect : fUpdateRegion) {
-		BRect part = rect & visible;
-		if (!part.IsValid())
-			continue;
-		clip.push_back({static_cast<int32>(part.left), static_cast<int32>(part.top),
-			static_cast<int32>(part.right), static_cast<int32>(part.bottom)});
-		area = area.IsValid() ? (area | part) : part;
-	}
+	BRect area = BuildClip(fUpdateRegion.data(), fUpdateRegion.size(), visible, clip);
 	if (clip.empty())
 		return;
 
@@ -181,17 +195,10 @@ BWindow::_BeginDrawing(BView* view)
 		return NULL;
 
 	std::vector<BPrivate::IntRect> clip;
-	auto add = [&clip](BRect part) {
-		if (part.IsValid()) {
-			clip.push_back({static_cast<int32>(part.left), static_cast<int32>(part.top),
-				static_cast<int32>(part.right), static_cast<int32>(part.bottom)});
-		}
-	};
-	if (fInUpdate) {
-		for (const BRect& rect : fUpdateRegion)
-			add(rect & visible);
-	} else
-		add(visible);
+	if (fInUpdate)
+		BuildClip(fUpdateRegion.data(), fUpdateRegion.size(), visible, clip);
+	else
+		BuildClip(&visible, 1, visible, clip);
 	if (clip.empty())
 		return NULL;
 
