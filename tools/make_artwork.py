@@ -48,15 +48,16 @@ CLASSIC = {
 	"open": (189, 189, 189),
 	"grid": (123, 123, 123),
 	"sunken": (172, 172, 172),
+	# The hues players know, each dark enough for 3:1 against the open tile.
 	"numbers": [
 		(0, 0, 240),      # 1 blue
-		(0, 123, 0),      # 2 green
-		(224, 0, 0),      # 3 red
-		(0, 0, 123),      # 4 navy
-		(123, 0, 0),      # 5 maroon
-		(0, 123, 123),    # 6 teal
+		(0, 112, 0),      # 2 green
+		(200, 0, 0),      # 3 red
+		(0, 0, 128),      # 4 navy
+		(128, 0, 0),      # 5 maroon
+		(0, 108, 108),    # 6 teal
 		(0, 0, 0),        # 7 black
-		(112, 112, 112),  # 8 grey
+		(96, 96, 96),     # 8 grey
 	],
 	"mine": (16, 16, 16),
 	"mineShine": (255, 255, 255),
@@ -76,7 +77,8 @@ CLASSIC = {
 	"buttonBorder": (96, 96, 96),
 	"ledBack": (0, 0, 0),
 	"ledOn": (255, 24, 16),
-	"ledOff": (58, 4, 4),
+	# Unlit segments only hint at the digit's shape.
+	"ledOff": (40, 4, 3),
 }
 
 MIDNIGHT = dict(CLASSIC)
@@ -117,7 +119,7 @@ MIDNIGHT.update({
 	"buttonBorder": (8, 10, 24),
 	"ledBack": (2, 6, 14),
 	"ledOn": (70, 210, 255),
-	"ledOff": (8, 30, 46),
+	"ledOff": (6, 24, 38),
 })
 
 LARGE = dict(CLASSIC)
@@ -135,7 +137,7 @@ LARGE.update({
 	"buttonDark": (120, 118, 112),
 	"buttonBorder": (92, 90, 86),
 	"ledOn": (255, 150, 0),
-	"ledOff": (54, 28, 0),
+	"ledOff": (36, 20, 2),
 	"ledBack": (8, 4, 0),
 })
 
@@ -452,43 +454,51 @@ SEGMENTS = {
 }
 
 
-def LedSegments(w, h):
-	"""Hexagonal segment outlines for a w x h cell, straight edges on pixel
-	boundaries where the scale allows it."""
+def LedGeometry(w, h):
+	"""The lit box of a w x h digit cell and its stroke. The counter draws its digits
+	w - 1 pixels apart, so the rightmost column of a cell is hidden by the next digit:
+	the box keeps two dark columns on the left and leaves the last two (one of them
+	hidden) dark, which puts three dark columns between neighbouring digits."""
 	t = max(2, int(round(h * 2.0 / 23.0)))
-	m = 1
-	gap = 0.5 * max(1.0, h / 23.0)
-	left, right = m + t / 2.0, w - m - t / 2.0
-	# Every segment edge on a pixel boundary, the middle one as near the centre as that allows.
-	top, bottom = m + t / 2.0, h - m - t / 2.0
-	mid = int(round(h / 2.0 - t / 2.0)) + t / 2.0
-	half = t / 2.0
+	# Small digits keep their corners diagonally apart; larger strokes need a wider cut
+	# or the corners close up at 1:1.
+	cut = 0 if t < 3 else 1
+	return 2, w - 3, 1, h - 2, t, cut
 
-	def horizontal(y, x0, x1):
-		return [(x0 + gap, y), (x0 + gap + half, y - half), (x1 - gap - half, y - half),
-			(x1 - gap, y), (x1 - gap - half, y + half), (x0 + gap + half, y + half)]
 
-	def vertical(x, y0, y1):
-		return [(x, y0 + gap), (x + half, y0 + gap + half), (x + half, y1 - gap - half),
-			(x, y1 - gap), (x - half, y1 - gap - half), (x - half, y0 + gap + half)]
-
-	return {
-		"a": horizontal(top, left, right),
-		"g": horizontal(mid, left, right),
-		"d": horizontal(bottom, left, right),
-		"f": vertical(left, top, mid),
-		"b": vertical(right, top, mid),
-		"e": vertical(left, mid, bottom),
-		"c": vertical(right, mid, bottom),
-	}
+def LedSegments(w, h):
+	"""The pixels of the seven segments, set one by one so each edge is sharp at 1:1.
+	Every segment narrows by a pixel a row towards its joints, so neighbouring
+	segments are split by a dark diagonal; the middle joints are left open."""
+	x0, x1, y0, y1, t, cut = LedGeometry(w, h)
+	mid = (y0 + y1 + 1 - t) // 2
+	centre = mid + (t - 1) / 2.0
+	seg = {name: set() for name in "abcdefg"}
+	for i in range(t):
+		for x in range(x0 + 1 + i + cut, x1 - i - cut):
+			seg["a"].add((x, y0 + i))
+			seg["d"].add((x, y1 - i))
+		upperEnd = int(centre - i) if t % 2 else int(centre - 0.5 - i)
+		lowerStart = int(centre + 1 + i + 0.999) if t % 2 else int(centre + 1.5 + i)
+		for y in range(y0 + 1 + i + cut, upperEnd):
+			seg["f"].add((x0 + i, y))
+			seg["b"].add((x1 - i, y))
+		for y in range(lowerStart, y1 - i - cut):
+			seg["e"].add((x0 + i, y))
+			seg["c"].add((x1 - i, y))
+		# The middle bar: a hexagon for odd strokes, a plain bar for even ones.
+		inset = int(t // 2 + 1 + abs(i - (t - 1) / 2.0)) if t % 2 else t
+		for x in range(x0 + inset, x1 - inset + 1):
+			seg["g"].add((x, mid + i))
+	return seg
 
 
 def LedDigit(p, w, h, d):
 	s = Sprite(w, h, p["ledBack"])
-	segments = LedSegments(w, h)
-	for name, points in segments.items():
+	for name, pixels in LedSegments(w, h).items():
 		color = p["ledOn"] if name in SEGMENTS[d] else p["ledOff"]
-		s.Shape(color, Polygon(points))
+		for x, y in pixels:
+			s.Set(x, y, color)
 	return s
 
 
