@@ -37,8 +37,6 @@ protected:
 		EXPECT_TRUE(Shows(grab.get(), static_cast<int32>(faceFrame.left),
 			static_cast<int32>(faceFrame.top), face)) << "face";
 
-		BBitmap** leds = gGameStyle->LEDSprites();
-		int32 step = leds[0]->Bounds().IntegerWidth();
 		const struct {
 			BView*		view;
 			const char*	digits;
@@ -46,11 +44,8 @@ protected:
 			{GameTestAccess::Timer(window), timer}};
 		for (const auto& display : displays) {
 			BRect frame = display.view->Frame();
-			for (int i = 0; i < 3; i++) {
-				EXPECT_TRUE(Shows(grab.get(), static_cast<int32>(frame.left) + i * step,
-					static_cast<int32>(frame.top), leds[display.digits[i] - '0'],
-					i < 2 ? step : step + 1)) << display.digits << " digit " << i;
-			}
+			EXPECT_TRUE(GamePixels::ShowsDigits(grab.get(), static_cast<int32>(frame.left),
+				static_cast<int32>(frame.top), display.digits)) << display.digits;
 		}
 	}
 

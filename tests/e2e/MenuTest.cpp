@@ -4,17 +4,8 @@
 
 #include <Menu.h>
 
-class MenuTest : public testing::Test {
+class MenuTest : public GameTest {
 protected:
-	void SetUp() override
-	{
-		GameHarness::ResetGlobals();
-		gPlaySounds = false;
-		fGame.Start();
-	}
-
-	void TearDown() override { fGame.Stop(); }
-
 	// The screen point at the centre of an item: bar entries lie in the bar view, menu
 	// items in the popup of their depth, counted from the bar (popups stack upwards).
 	bool ItemPoint(BMenuItem* item, size_t depth, BPoint* point)
@@ -61,7 +52,6 @@ protected:
 		fGame.Idle();
 	}
 
-	GameHarness fGame;
 };
 
 TEST_F(MenuTest, ChoosingItemsDrivesTheGame)

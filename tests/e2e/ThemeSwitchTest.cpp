@@ -64,16 +64,7 @@ protected:
 
 	void Win()
 	{
-		fGame.Lay({
-			"*.......",
-			"........",
-			"........",
-			"........",
-			"........",
-			"........",
-			"........",
-			".......*",
-		});
+		fGame.Lay(kCornerMines);
 		fGame.Click(0, 0, B_SECONDARY_MOUSE_BUTTON);
 		fGame.Click(7, 7, B_SECONDARY_MOUSE_BUTTON);
 		ASSERT_EQ(fGame.Face(), FACE_WIN);
@@ -164,16 +155,7 @@ TEST_F(ThemeSwitchTest, WinFaceSurvivesTheSwitchInTheNewSprites)
 TEST_F(ThemeSwitchTest, LossFaceSurvivesTheSwitch)
 {
 	fGame.Start();
-	fGame.Lay({
-		"*.......",
-		"........",
-		"........",
-		"........",
-		"........",
-		"........",
-		"........",
-		".......*",
-	});
+	fGame.Lay(kCornerMines);
 	fGame.Click(4, 4, B_SECONDARY_MOUSE_BUTTON);
 	fGame.Click(0, 0);
 	ASSERT_EQ(fGame.Face(), FACE_LOSE);

@@ -181,16 +181,7 @@ TEST_F(FieldViewDrawTest, HeldPressShowsTheDownTileUntilRelease)
 TEST_F(FieldViewDrawTest, ReleaseJustOutsideTheFieldLeavesNoPressedTile)
 {
 	fGame.Start();
-	fGame.Lay({
-		"*.......",
-		"........",
-		"........",
-		"........",
-		"........",
-		"........",
-		"........",
-		".......*",
-	});
+	fGame.Lay(kCornerMines);
 	// Starts the game (two mines, so the flag does not win); nothing is moved.
 	fGame.Click(7, 7, B_SECONDARY_MOUSE_BUTTON);
 	const struct {

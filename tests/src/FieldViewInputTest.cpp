@@ -3,17 +3,8 @@
 
 using Rows = std::vector<std::string>;
 
-class FieldViewInputTest : public testing::Test {
+class FieldViewInputTest : public GameTest {
 protected:
-	void SetUp() override
-	{
-		GameHarness::ResetGlobals();
-		gPlaySounds = false;
-		fGame.Start();
-	}
-
-	void TearDown() override { fGame.Stop(); }
-
 	bool IsMine(uint16 x, uint16 y)
 	{
 		BAutolock lock(fGame.Main());
@@ -32,7 +23,6 @@ protected:
 		return FieldViewTestAccess::Pressed(fGame.Field());
 	}
 
-	GameHarness fGame;
 };
 
 static const Rows kOneMineAtOrigin = {
@@ -143,16 +133,7 @@ TEST_F(FieldViewInputTest, ReleaseOutsideTheFieldActsNowhereAndStaysWorried)
 
 TEST_F(FieldViewInputTest, PressesAfterTheEndDoNothing)
 {
-	fGame.Lay({
-		"*.......",
-		"........",
-		"........",
-		"........",
-		"........",
-		"........",
-		"........",
-		".......*",
-	});
+	fGame.Lay(kCornerMines);
 	fGame.Click(0, 0, B_SECONDARY_MOUSE_BUTTON);
 	fGame.Click(7, 7, B_SECONDARY_MOUSE_BUTTON);
 	ASSERT_EQ(fGame.Face(), FACE_WIN);

@@ -7,18 +7,7 @@
 
 using Rows = std::vector<std::string>;
 
-class FieldViewTest : public testing::Test {
-protected:
-	void SetUp() override
-	{
-		GameHarness::ResetGlobals();
-		gPlaySounds = false;
-		fGame.Start();
-	}
-
-	void TearDown() override { fGame.Stop(); }
-
-	GameHarness fGame;
+class FieldViewTest : public GameTest {
 };
 
 

@@ -64,16 +64,7 @@ protected:
 	// Plays a beginner win on a known board in the given number of seconds.
 	void WinIn(int seconds)
 	{
-		fGame.Lay({
-			"*.......",
-			"........",
-			"........",
-			"........",
-			"........",
-			"........",
-			"........",
-			".......*",
-		});
+		fGame.Lay(kCornerMines);
 		fGame.Click(0, 0, B_SECONDARY_MOUSE_BUTTON);
 		fGame.Seconds(seconds);
 		fGame.Click(7, 7, B_SECONDARY_MOUSE_BUTTON);

@@ -105,26 +105,40 @@ TEST(MinefieldTest, DigitCountsNeighbouringMinesButNotTheTileItself)
 	EXPECT_FALSE(lonely.IsMine(0, 1));
 }
 
-TEST(MinefieldTest, ResetLaysExactlyTheRequestedMines)
+struct ResetCase {
+	const char*	name;
+	uint16		width;
+	uint16		height;
+	uint16		asked;
+	uint16		laid;
+};
+
+class MinefieldResetTest : public testing::TestWithParam<ResetCase> {};
+
+TEST_P(MinefieldResetTest, ResetLaysExactlyTheRequestedMines)
 {
-	Minefield empty(8, 8);
-	empty.Reset(0);
-	EXPECT_EQ(empty.MineCount(), 0);
-	EXPECT_EQ(MinefieldTestAccess::CountMines(empty), 0u);
-
-	Minefield full(8, 8);
-	full.Reset(64);
-	EXPECT_EQ(full.MineCount(), 64);
-	for (uint16 y = 0; y < 8; y++) {
-		for (uint16 x = 0; x < 8; x++)
-			EXPECT_TRUE(full.IsMine(x, y));
+	const ResetCase& test = GetParam();
+	Minefield field(test.width, test.height);
+	field.Reset(test.asked);
+	EXPECT_EQ(field.MineCount(), test.laid);
+	EXPECT_EQ(MinefieldTestAccess::CountMines(field), test.laid);
+	if (test.laid == test.width * test.height) {
+		for (uint16 y = 0; y < test.height; y++) {
+			for (uint16 x = 0; x < test.width; x++)
+				EXPECT_TRUE(field.IsMine(x, y)) << x << ", " << y;
+		}
 	}
-
-	Minefield expert(30, 16);
-	expert.Reset(99);
-	EXPECT_EQ(expert.MineCount(), 99);
-	EXPECT_EQ(MinefieldTestAccess::CountMines(expert), 99u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Boards, MinefieldResetTest, testing::Values(
+	ResetCase{"NoMines", 8, 8, 0, 0},
+	ResetCase{"EveryTile", 8, 8, 64, 64},
+	ResetCase{"Expert", 30, 16, 99, 99},
+	// More mines than tiles fills the board and stops.
+	ResetCase{"MoreThanTiles", 3, 3, 50, 9}),
+	[](const testing::TestParamInfo<ResetCase>& test) {
+		return std::string(test.param.name);
+	});
 
 TEST(MinefieldTest, SecondResetClearsMarksFlagsAndMines)
 {
@@ -139,14 +153,6 @@ TEST(MinefieldTest, SecondResetClearsMarksFlagsAndMines)
 	EXPECT_EQ(MinefieldTestAccess::CountMines(field), 0u);
 	EXPECT_EQ(field.TilesInState(BOX_CLOSED), 30);
 	EXPECT_EQ(field.MineCount(), 0);
-}
-
-TEST(MinefieldTest, ResetWithMoreMinesThanTilesFillsTheBoardAndStops)
-{
-	Minefield field(3, 3);
-	field.Reset(50);
-	EXPECT_EQ(field.MineCount(), 9);
-	EXPECT_EQ(MinefieldTestAccess::CountMines(field), 9u);
 }
 
 TEST(MinefieldTest, MinesReachEveryPartOfAVeryLargeBoard)

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-using GamePixels::Shows;
 
 class TimerViewTest : public testing::Test {
 protected:
@@ -58,14 +57,7 @@ protected:
 	{
 		fGame.Idle();
 		std::unique_ptr<BBitmap> grab(fGame.Display()->GrabWindow(fWindow));
-		BBitmap** leds = gGameStyle->LEDSprites();
-		int32 step = leds[0]->Bounds().IntegerWidth();
-		for (int i = 0; i < 3; i++) {
-			int32 columns = i < 2 ? step : step + 1;
-			if (!Shows(grab.get(), 10 + i * step, 10, leds[digits[i] - '0'], columns))
-				return false;
-		}
-		return true;
+		return grab != nullptr && GamePixels::ShowsDigits(grab.get(), 10, 10, digits);
 	}
 
 	GameHarness fGame;

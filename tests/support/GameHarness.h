@@ -336,7 +336,39 @@ private:
 	std::string fConfigDir;
 };
 
-// The game tests' name for the kit's pixel helpers.
+// A test with the game started on its own settings folder, without sound.
+class GameTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		GameHarness::ResetGlobals();
+		gPlaySounds = false;
+		fGame.Start();
+	}
+
+	void TearDown() override
+	{
+		fGame.Stop();
+		GameHarness::ResetGlobals();
+	}
+
+	GameHarness fGame;
+};
+
+// A beginner board with one mine in the top-left and one in the bottom-right corner:
+// flagging both wins.
+inline const std::vector<std::string> kCornerMines = {
+	"*.......",
+	"........",
+	"........",
+	"........",
+	"........",
+	"........",
+	"........",
+	".......*",
+};
+
+// The game tests' name for the kit's pixel helpers, and the game's own.
 namespace GamePixels {
 
 using TestKit::Shows;
@@ -345,6 +377,21 @@ inline rgb_color
 At(const BBitmap* bitmap, int32 x, int32 y)
 {
 	return TestKit::PixelAt(bitmap, x, y);
+}
+
+// True when the pixels from (left, top) show three LED digits of the current theme as a
+// counter draws them: each digit's last column lies under the next one, but the third's.
+inline bool
+ShowsDigits(const BBitmap* picture, int32 left, int32 top, const char* digits)
+{
+	BBitmap** leds = gGameStyle->LEDSprites();
+	int32 step = leds[0]->Bounds().IntegerWidth();
+	for (int i = 0; i < 3; i++) {
+		int32 columns = i < 2 ? step : step + 1;
+		if (!Shows(picture, left + i * step, top, leds[digits[i] - '0'], columns))
+			return false;
+	}
+	return true;
 }
 
 }	// namespace GamePixels
