@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The real game in an SDL window under Xvfb (1024 x 768), without and with openbox, started
+# with settings whose board outgrows the screen where the window opens: the "Large" theme
+# at Expert, and a hand-edited 400 x 250 custom board with "Large". Each time the window
+# lies wholly on the screen and is drawn to its edges.
+#
+#   game_fits_screen.sh <game build folder> <tests build folder>
+
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/common.bash"
+
+game="${1:?usage: game_fits_screen.sh <game build folder> <tests build folder>}/Talvane"
+writer="${2:?usage: game_fits_screen.sh <game build folder> <tests build folder>}/xvfb_SettingsProgram"
+[ -x "$game" ] || fail "$game is not built"
+[ -x "$writer" ] || fail "$writer is not built"
+need_tools Xvfb xwininfo xdotool import convert openbox xprop
+
+PANEL=E8E8E8
+
+# Prints the window's geometry once it has stopped changing.
+settled_geometry() {
+	local last="" now i steady=0
+	for i in $(seq 1 100); do
+		now=$(window_geometry Talvane)
+		if [ -n "$now" ] && [ "$now" = "$last" ]; then
+			steady=$((steady + 1))
+			[ $steady -ge 4 ] && break
+		else
+			steady=0
+		fi
+		last=$now
+		sleep 0.05
+	done
+	echo "$now"
+}
+
+# check <label> <expected width or -> <settings fields...>
+check() {
+	local label=$1 want_width=$2 x y w h
+	shift 2
+	export XDG_CONFIG_HOME="$XVFB_TMP/config-$RANDOM"
+	mkdir -p "$XDG_CONFIG_HOME"
+	"$writer" "$XDG_CONFIG_HOME/Talvane" "$@" || fail "[$label] cannot write the settings"
+	start_program env TALVANE_DISPLAY=sdl TALVANE_AUDIO=record SDL_AUDIODRIVER=dummy "$game"
+	wait_window Talvane 20
+	read -r x y w h <<<"$(settled_geometry)"
+	[ "$want_width" = - ] || [ "$w" = "$want_width" ] \
+		|| fail "[$label] window is $w wide, expected $want_width"
+	[ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ] \
+		|| fail "[$label] window at $x,$y ${w}x${h} leaves the 1024 x 768 screen"
+	# Drawn: the panel shows in the margins at all four corners below the menu bar.
+	expect_pixels "$((x + 3)),$((y + h - 3)),$PANEL" "$((x + w - 3)),$((y + h - 3)),$PANEL" \
+		"$((x + w - 3)),$((y + 30)),$PANEL"
+	echo "ok: [$label] window at $x,$y ${w}x${h}"
+	kill "$PROGRAM_PID" 2>/dev/null
+	wait "$PROGRAM_PID" 2>/dev/null
+}
+
+run_cases() {
+	local wm=$1
+	# 30 tiles of 32 pixels and the margins.
+	check "$wm: Large at Expert" 980 theme=Large level=2
+	check "$wm: Large with a 400 x 250 custom board" - theme=Large level=3 \
+		customwidth=400 customheight=250 customcount=20000
+}
+
+start_xvfb
+run_cases "no window manager"
+start_openbox
+run_cases "openbox"
+echo "game_fits_screen: every window on the screen"
