@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-mixer-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev
+  libsdl2-dev libvorbis-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev
   # runtime font fallback
   fonts-dejavu-core
   # tests, sanitizers, fuzzing, benchmarks

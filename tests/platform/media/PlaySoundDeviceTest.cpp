@@ -48,9 +48,9 @@ TEST(PlaySoundDeviceTest, MixesOverlappingSoundsWithoutClippingAndRefusesBadFile
 		handle = play_sound(&loud, true, false, true);
 		ASSERT_GT(handle, 0) << SDL_GetError();
 	}
-	EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 	for (sound_handle handle : handles)
 		EXPECT_EQ(wait_for_sound(handle), B_OK);
+	EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 
 	entry_ref tone = RefFor(SoundFixtures::TonePath());
 	sound_handle toneHandle = play_sound(&tone, true, false, true);
