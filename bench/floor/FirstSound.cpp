@@ -148,7 +148,8 @@ main(int argc, char** argv)
 				pclose(output);
 			unlink(mixFile.c_str());
 			if (!ok) {
-				std::fprintf(stderr, "the %s run failed (for SDL2_mixer, libsdl2-mixer-2.0-0 must be installed)\n", way);
+				std::fprintf(stderr, "the %s run failed (SDL2_mixer needs libsdl2-mixer-2.0-0)\n",
+					way);
 				return 1;
 			}
 			results[way].push_back(std::vector<double>(figures, figures + 4));
