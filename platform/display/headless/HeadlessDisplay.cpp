@@ -565,8 +565,9 @@ HeadlessDisplay::_FindByOwner(BLooper* owner)
 {
 	if (owner == nullptr)
 		return nullptr;
+	// A window's own surface: the popups it owns are its menus.
 	for (Surface* surface : fSurfaces) {
-		if (surface->owner == owner)
+		if (surface->owner == owner && surface->spec.kind != SURFACE_POPUP)
 			return surface;
 	}
 	return nullptr;

@@ -6,11 +6,11 @@
 #include <Message.h>
 #include <Painter.h>
 #include <Window.h>
+#include <WindowPrivate.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 
 #include "MenuLook.h"
 
@@ -50,11 +50,7 @@ MenuTracker::MenuTracker(BMenuBar* bar)
 	fBarSelected(-1),
 	fSwallowUp(false),
 	fEnteredMenu(false),
-	fBeganMenus(false),
-	// A real screen is slow to make popups, so they are kept hidden for the next time. The
-	// headless screen looks a window's surface up by its owner, and a kept popup (owned by
-	// the window) could be found instead of the window itself: there they go when closed.
-	fKeepSurfaces(strcmp(Display()->Name(), "headless") != 0)
+	fBeganMenus(false)
 {
 }
 
@@ -142,7 +138,6 @@ MenuTracker::Open(int32 barIndex, bool byKeyboard)
 		window->MenusBeginning();
 	}
 	_CloseFrom(0);
-	fClosedOrigins.clear();
 	fBarSelected = barIndex;
 	fBar->Invalidate();
 
@@ -210,18 +205,9 @@ MenuTracker::_CloseFrom(size_t depth)
 {
 	while (fLevels.size() > depth) {
 		size_t last = fLevels.size() - 1;
-		BPoint origin = fLevels[last].frame.LeftTop();
-		if (std::find(fClosedOrigins.begin(), fClosedOrigins.end(), origin)
-				== fClosedOrigins.end())
-			fClosedOrigins.push_back(origin);
-		if (last < fSurfaces.size() && fSurfaces[last] >= 0) {
-			if (fKeepSurfaces)
-				Display()->HideSurface(fSurfaces[last]);
-			else {
-				Display()->DestroySurface(fSurfaces[last]);
-				fSurfaces[last] = -1;
-			}
-		}
+		// Kept hidden for the next time: making a popup costs far more than showing one.
+		if (last < fSurfaces.size() && fSurfaces[last] >= 0)
+			Display()->HideSurface(fSurfaces[last]);
 		fLevels.pop_back();
 	}
 }
@@ -397,28 +383,12 @@ MenuTracker::_Choose(BMenuItem* item)
 
 
 bool
-MenuTracker::_FromPopup(BMessage* message) const
+MenuTracker::_FromPopup(const BMessage* message) const
 {
-	// Input of a popup surface reaches the window in the popup's coordinates: the offset
-	// between its two points is the popup's corner, not the window's.
-	if (fClosedOrigins.empty())
-		return false;
-	BPoint windowWhere;
-	BPoint screenWhere;
-	if (message->FindPoint("be:window_where", &windowWhere) != B_OK
-		|| message->FindPoint("screen_where", &screenWhere) != B_OK)
-		return false;
-	BPoint origin(screenWhere.x - windowWhere.x, screenWhere.y - windowWhere.y);
-	auto same = [](BPoint a, BPoint b) {
-		return std::fabs(a.x - b.x) < 0.5f && std::fabs(a.y - b.y) < 0.5f;
-	};
-	if (same(origin, fBar->Window()->Frame().LeftTop()))
-		return false;
-	for (const BPoint& closed : fClosedOrigins) {
-		if (same(origin, closed))
-			return true;
-	}
-	return false;
+	// The window's only other surfaces are the menus' popups.
+	int32 surface;
+	return message->FindInt32("be:surface", &surface) == B_OK
+		&& surface != WindowAccess::Surface(fBar->Window());
 }
 
 
@@ -439,7 +409,7 @@ MenuTracker::Filter(BMessage* message)
 			return _FromPopup(message) ? B_SKIP_MESSAGE : B_DISPATCH_MESSAGE;
 
 		case B_MOUSE_WHEEL_CHANGED:
-			return IsOpen() ? B_SKIP_MESSAGE : B_DISPATCH_MESSAGE;
+			return IsOpen() || _FromPopup(message) ? B_SKIP_MESSAGE : B_DISPATCH_MESSAGE;
 
 		case B_KEY_DOWN:
 		case B_KEY_UP:

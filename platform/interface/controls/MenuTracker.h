@@ -15,9 +15,10 @@ class BMessage;
 namespace BPrivate {
 
 // Runs the open menus of one menu bar. Each open menu is a popup surface of the display,
-// owned by the bar's window, so its input arrives in the window's queue and everything
-// happens in the window's thread: a window filter takes the pointer and key messages
-// while a menu is open.
+// owned by the bar's window, so its input arrives in the window's queue, stamped with the
+// popup's surface, and everything happens in the window's thread: a window filter takes
+// the pointer and key messages while a menu is open, and keeps late input of a closed
+// popup from the window's views.
 class MenuTracker {
 public:
 	// The private message a menu shortcut sends to the bar; "be:item" points at the item.
@@ -63,7 +64,7 @@ private:
 			void			_Select(size_t depth, int32 index, bool openSubmenu);
 			int32			_NextSelectable(const Level& level, int32 from, int32 step) const;
 			void			_Choose(BMenuItem* item);
-			bool			_FromPopup(BMessage* message) const;
+			bool			_FromPopup(const BMessage* message) const;
 			filter_result	_Mouse(BMessage* message);
 			filter_result	_Key(BMessage* message);
 			surface_id		_Surface(size_t depth, BRect frame);
@@ -73,12 +74,10 @@ private:
 			BMessageFilter*	fFilter;
 			std::vector<Level> fLevels;
 			std::vector<surface_id> fSurfaces;	// by depth, made on first use
-			std::vector<BPoint> fClosedOrigins;	// of the popups closed since the last open
 			int32			fBarSelected;
 			bool			fSwallowUp;
 			bool			fEnteredMenu;
 			bool			fBeganMenus;
-			bool			fKeepSurfaces;
 };
 
 }	// namespace BPrivate

@@ -414,6 +414,56 @@ TEST_F(MenuBarTest, AClosedMenuIsNotTakenForItsWindow)
 }
 
 
+TEST_F(MenuBarTest, LateInputOfAClosedMenuNeverReachesTheWindowsViews)
+{
+	BButton* button = new BButton(BRect(200, 150, 300, 174), "b", "Button",
+		new BMessage(kSound));
+	{
+		BAutolock lock(fWindow);
+		fWindow->Background()->AddChild(button);
+	}
+	Screen()->Click(BarItemPoint(0));
+	Idle();
+	std::vector<BPrivate::HeadlessSurfaceInfo> popups = Popups();
+	ASSERT_EQ(popups.size(), 1u);
+	Screen()->PressKey(B_ESCAPE);
+	Idle();
+	ASSERT_TRUE(Popups().empty());
+
+	// A click the player made on the menu just before it closed, still in the queue. The
+	// surface it names tells it apart, wherever its points lie: these make it look like
+	// the window's own input.
+	BPoint screen = ScreenPoint(button, BPoint(10, 10));
+	BPoint window;
+	{
+		BAutolock lock(fWindow);
+		window = fWindow->ConvertFromScreen(screen);
+	}
+	auto post = [&](uint32 what, int32 surface) {
+		BMessage message(what);
+		message.AddInt32("be:surface", surface);
+		message.AddPoint("be:window_where", window);
+		message.AddPoint("screen_where", screen);
+		message.AddInt32("buttons", what == B_MOUSE_UP ? 0 : B_PRIMARY_MOUSE_BUTTON);
+		message.AddInt32("modifiers", 0);
+		if (what == B_MOUSE_DOWN)
+			message.AddInt32("clicks", 1);
+		fWindow->PostMessage(&message);
+	};
+	post(B_MOUSE_DOWN, popups[0].id);
+	post(B_MOUSE_UP, popups[0].id);
+	Idle();
+	EXPECT_EQ(fWindow->Count(kSound), 0u);
+
+	BPrivate::HeadlessSurfaceInfo own;
+	ASSERT_TRUE(Screen()->GetSurfaceInfo(fWindow, &own));
+	post(B_MOUSE_DOWN, own.id);
+	post(B_MOUSE_UP, own.id);
+	Idle();
+	EXPECT_EQ(fWindow->Count(kSound), 1u) << "the window's own input arrives";
+}
+
+
 TEST_F(MenuBarTest, KeyboardChoosesFromAnOpenMenu)
 {
 	Screen()->Click(BarItemPoint(0));
