@@ -130,9 +130,7 @@ BWindow::_Init(BRect frame, const char* title, window_look look, window_feel fee
 	BPrivate::SurfaceSpec spec;
 	spec.frame = fFrame;
 	spec.title = fTitle;
-	if ((flags & BPrivate::kPopupWindowFlag) != 0)
-		spec.kind = BPrivate::SURFACE_POPUP;
-	else if (look == B_NO_BORDER_WINDOW_LOOK || look == B_BORDERED_WINDOW_LOOK)
+	if (look == B_NO_BORDER_WINDOW_LOOK || look == B_BORDERED_WINDOW_LOOK)
 		spec.kind = BPrivate::SURFACE_BORDERLESS;
 	else
 		spec.kind = BPrivate::SURFACE_TITLED;
@@ -259,7 +257,7 @@ BWindow::Show()
 		_Invalidate(Bounds());
 		if (!fMinimized)
 			Display()->ShowSurface(fSurface);
-		if ((fFlags & (B_AVOID_FOCUS | BPrivate::kPopupWindowFlag)) == 0)
+		if ((fFlags & B_AVOID_FOCUS) == 0)
 			Activate(true);
 	}
 	// Queued before the thread starts, so the first paint needs no lock from the caller.

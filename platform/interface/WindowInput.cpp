@@ -209,8 +209,7 @@ BWindow::MessageReceived(BMessage* message)
 bool
 BWindow::_IsBlockedByModal(BMessage* message)
 {
-	if ((fFlags & BPrivate::kPopupWindowFlag) != 0
-		|| fFeel == B_MODAL_APP_WINDOW_FEEL || fFeel == B_MODAL_ALL_WINDOW_FEEL)
+	if (fFeel == B_MODAL_APP_WINDOW_FEEL || fFeel == B_MODAL_ALL_WINDOW_FEEL)
 		return false;
 	std::lock_guard<std::mutex> lock(sModalLock);
 	if (sShownModals.empty() || sShownModals.back() == this)

@@ -13,10 +13,6 @@ class BWindow;
 
 namespace BPrivate {
 
-// A window flag for popup menus: the window gets a borderless popup surface that is placed
-// exactly, stays above the others and never takes the focus.
-const uint32 kPopupWindowFlag = 0x40000000;
-
 // Reaches into a window for the platform's own widgets and tests.
 class WindowAccess {
 public:

@@ -6,7 +6,7 @@
 //     wheel <dx> <dy>
 //     clipboard <text>                       (key "k": set and read back the clipboard)
 //     fields <kind> <name:type ...>          (once per kind of input message, sorted)
-// Key "p" opens a popup window "Popup" at screen (400, 300), 100 x 80, which reports
+// Key "p" opens a popup surface "Popup" at screen (400, 300), 100 x 80, which reports
 //     popup-key <bytes in hex>
 //     popup-down <x> <y>
 // and closes itself ("popup closed") when clicked. Key "d" opens a second window "Second"
@@ -21,7 +21,6 @@
 #include <Messenger.h>
 #include <View.h>
 #include <Window.h>
-#include <WindowPrivate.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -83,39 +82,47 @@ Say(const char* format, ...)
 }
 
 
-class PopupView : public BView {
+// A popup surface at screen (400, 300), 100 x 80, of its own looper, as menus make theirs.
+class Popup : public BLooper {
 public:
-	PopupView(BRect frame)
+	Popup()
 		:
-		BView(frame, "popup", B_FOLLOW_ALL, B_WILL_DRAW)
+		BLooper("popup")
 	{
-		SetViewColor(30, 160, 60);
+		BPrivate::SurfaceSpec spec;
+		spec.frame = BRect(400, 300, 499, 379);
+		spec.title = "Popup";
+		spec.kind = BPrivate::SURFACE_POPUP;
+		fSurface = BPrivate::Display()->CreateSurface(spec, this);
+		std::vector<uint8> pixels(100 * 80 * 4);
+		for (size_t i = 0; i < pixels.size(); i += 4) {
+			pixels[i] = 60;
+			pixels[i + 1] = 160;
+			pixels[i + 2] = 30;
+			pixels[i + 3] = 255;
+		}
+		BRect all(0, 0, 99, 79);
+		BPrivate::Display()->Present(fSurface, pixels.data(), 100, 80, 400, &all, 1);
+		BPrivate::Display()->ShowSurface(fSurface);
 	}
 
-	void MouseDown(BPoint where) override
+	~Popup() override
 	{
-		Say("popup-down %g %g\n", where.x, where.y);
-		Window()->PostMessage(B_QUIT_REQUESTED);
-	}
-};
-
-
-class PopupWindow : public BWindow {
-public:
-	PopupWindow()
-		:
-		BWindow(BRect(400, 300, 499, 379), "Popup", B_NO_BORDER_WINDOW_LOOK,
-			B_NORMAL_WINDOW_FEEL, BPrivate::kPopupWindowFlag)
-	{
-		AddChild(new PopupView(Bounds()));
+		BPrivate::Display()->DestroySurface(fSurface);
 	}
 
-	void DispatchMessage(BMessage* message, BHandler* target) override
+	void MessageReceived(BMessage* message) override
 	{
 		const char* bytes;
+		BPoint where;
 		if (message->what == B_KEY_DOWN && message->FindString("bytes", &bytes) == B_OK)
 			Say("popup-key %s\n", Hex(bytes).c_str());
-		BWindow::DispatchMessage(message, target);
+		else if (message->what == B_MOUSE_DOWN
+			&& message->FindPoint("be:window_where", &where) == B_OK) {
+			Say("popup-down %g %g\n", where.x, where.y);
+			PostMessage(B_QUIT_REQUESTED);
+		} else
+			BLooper::MessageReceived(message);
 	}
 
 	bool QuitRequested() override
@@ -123,6 +130,9 @@ public:
 		Say("popup closed\n");
 		return true;
 	}
+
+private:
+	BPrivate::surface_id fSurface;
 };
 
 
@@ -239,7 +249,7 @@ private:
 				Say("key %s raw=%d mods=%x\n", Hex(bytes).c_str(), rawChar,
 					modifierState & ~kLockKeys);
 				if (strcmp(bytes, "p") == 0)
-					(new PopupWindow)->Show();
+					(new Popup)->Run();
 				else if (strcmp(bytes, "d") == 0)
 					(new SecondWindow)->Show();
 				else if (strcmp(bytes, "k") == 0) {

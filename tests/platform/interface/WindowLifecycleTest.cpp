@@ -254,17 +254,23 @@ TEST(WindowLifecycleTest, WindowAtFindsTheTopmostShownSurfaceWithPopupsAboveAll)
 	App();
 	Window* lower = new Window(BRect(0, 0, 199, 199), "lower");
 	Window* upper = new Window(BRect(100, 100, 299, 299), "upper");
-	Window* popup = new Window(BRect(150, 150, 179, 179), "popup", B_NO_BORDER_WINDOW_LOOK,
-		B_NORMAL_WINDOW_FEEL, BPrivate::kPopupWindowFlag);
+	// Popups belong to a window, as menus do: the screen finds that window through them.
+	Window* owner = new Window(BRect(600, 600, 699, 699), "owner");
 	Window* hidden = new Window(BRect(0, 0, 399, 399), "hidden");
 	WindowPtr lowerShown = ShowWindow(lower);
-	WindowPtr popupShown = ShowWindow(popup);
+	WindowPtr ownerShown = ShowWindow(owner);
+	BPrivate::SurfaceSpec spec;
+	spec.frame = BRect(150, 150, 179, 179);
+	spec.kind = BPrivate::SURFACE_POPUP;
+	BPrivate::surface_id popup = Screen()->CreateSurface(spec, owner);
+	Screen()->ShowSurface(popup);
 	WindowPtr upperShown = ShowWindow(upper);	// shown after the popup, still below it
 	WindowPtr hiddenKept(hidden);
+	Screen()->ActivateSurface(popup);
 
 	EXPECT_EQ(Screen()->WindowAt(BPoint(50, 50)), lower);
 	EXPECT_EQ(Screen()->WindowAt(BPoint(150, 120)), upper);
-	EXPECT_EQ(Screen()->WindowAt(BPoint(160, 160)), popup);
+	EXPECT_EQ(Screen()->WindowAt(BPoint(160, 160)), owner);
 	EXPECT_EQ(Screen()->WindowAt(BPoint(199, 199)), upper);
 	EXPECT_EQ(Screen()->WindowAt(BPoint(350, 350)), nullptr);
 	EXPECT_EQ(Screen()->FocusedWindow(), upper) << "the popup never takes the focus";
@@ -272,19 +278,18 @@ TEST(WindowLifecycleTest, WindowAtFindsTheTopmostShownSurfaceWithPopupsAboveAll)
 	Screen()->Click(BPoint(20, 20));	// raises the lower one
 	Idle();
 	EXPECT_EQ(Screen()->WindowAt(BPoint(150, 120)), lower);
-	EXPECT_EQ(Screen()->WindowAt(BPoint(160, 160)), popup);
+	EXPECT_EQ(Screen()->WindowAt(BPoint(160, 160)), owner);
 
-	ASSERT_TRUE(popup->Lock());
-	popup->Hide();
-	EXPECT_TRUE(popup->IsHidden());
-	popup->Unlock();
+	Screen()->HideSurface(popup);
 	EXPECT_EQ(Screen()->WindowAt(BPoint(160, 160)), lower);
 
 	BPrivate::HeadlessSurfaceInfo info;
-	ASSERT_TRUE(Screen()->GetSurfaceInfo(popup, &info));
-	EXPECT_EQ(info.kind, BPrivate::SURFACE_POPUP);
+	ASSERT_TRUE(Screen()->GetSurfaceInfo(owner, &info));
+	EXPECT_EQ(info.kind, BPrivate::SURFACE_TITLED) << "a window is known by its own surface";
+	EXPECT_EQ(info.frame, BRect(600, 600, 699, 699));
 	ASSERT_TRUE(Screen()->GetSurfaceInfo(upper, &info));
 	EXPECT_EQ(info.kind, BPrivate::SURFACE_TITLED);
+	Screen()->DestroySurface(popup);
 }
 
 
