@@ -8,6 +8,12 @@
 #include <TextControl.h>
 #include <TextView.h>
 
+namespace {
+
+const int32 kMaxNameBytes = 64;
+
+}	// namespace
+
 NewScoreWindow::NewScoreWindow(uint16 time, int32 difficulty)
 	:
 	ZWindow(BRect(0, 0, 300, 300), "Talvane", B_TITLED_WINDOW, B_NOT_RESIZABLE,
@@ -38,6 +44,9 @@ NewScoreWindow::NewScoreWindow(uint16 time, int32 difficulty)
 	fNameControl->ResizeToPreferred();
 	fNameControl->ResizeTo(Bounds().Width() - 20, fNameControl->Bounds().Height());
 	fNameControl->SetDivider(0);
+	// Room for any sensible name; a name of any length would make lines no window can
+	// hold wherever the name is shown.
+	fNameControl->TextView()->SetMaxBytes(kMaxNameBytes);
 
 	fCloseButton = new BButton(BRect(0, 0, 1, 1), "close", "Close",
 		new BMessage(B_QUIT_REQUESTED), B_FOLLOW_LEFT | B_FOLLOW_TOP,

@@ -5,6 +5,7 @@
 
 #include <Button.h>
 #include <Font.h>
+#include <Screen.h>
 #include <String.h>
 #include <StringView.h>
 
@@ -23,6 +24,33 @@ ScoreLine(const HighScore& record)
 	BString line(name);
 	line << ", " << static_cast<uint32>(time) << " seconds";
 	return line;
+}
+
+// The right edge a score line may reach so that the window, its margin included, still fits
+// the main screen.
+float
+RightmostLineEdge(float margin)
+{
+	BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
+	return screen.right - screen.left - margin;
+}
+
+// Sets a line and sizes it to its text; a line too long for the screen (a name can be of
+// any length) is shortened with an ellipsis where it is shown, and only there.
+void
+ShowLine(BStringView* view, const BString& text, float margin)
+{
+	view->SetText(text.String());
+	view->ResizeToPreferred();
+	float room = RightmostLineEdge(margin) - view->Frame().left;
+	if (view->Frame().right <= RightmostLineEdge(margin) || room <= 0)
+		return;
+	BFont font;
+	view->GetFont(&font);
+	BString shortened(text);
+	font.TruncateString(&shortened, B_TRUNCATE_END, room);
+	view->SetText(shortened.String());
+	view->ResizeToPreferred();
 }
 
 BStringView*
@@ -84,7 +112,9 @@ ScoreWindow::ScoreWindow()
 
 	reset->MoveTo(close->Frame().left - 10 - reset->Bounds().Width(), close->Frame().top);
 
-	ResizeTo(fBeginnerScore->Frame().right + 10,
+	// The widest line sets the width, so that no line is cut off.
+	ResizeTo(std::max({fBeginnerScore->Frame().right, fIntermediateScore->Frame().right,
+			fExpertScore->Frame().right}) + 10,
 		fExpertScore->Frame().bottom + 20 + close->Bounds().Height());
 
 	MakeCenteredOnShow(true);
@@ -111,10 +141,8 @@ void
 ScoreWindow::UpdateLabels()
 {
 	BStringView* scores[] = {fBeginnerScore, fIntermediateScore, fExpertScore};
-	for (int level = 0; level < 3; level++) {
-		scores[level]->SetText(ScoreLine(gBestTimes[level]).String());
-		scores[level]->ResizeToPreferred();
-	}
+	for (int level = 0; level < 3; level++)
+		ShowLine(scores[level], ScoreLine(gBestTimes[level]), 20);
 
 	BView* close = FindView("close");
 	float width = std::max({fBeginnerScore->Frame().right, fIntermediateScore->Frame().right,

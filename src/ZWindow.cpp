@@ -4,6 +4,8 @@
 #include <Screen.h>
 #include <View.h>
 
+#include <algorithm>
+
 namespace {
 
 // How much of a dialog stays reachable after the screen changed under it.
@@ -104,7 +106,8 @@ ZWindow::MoveToCenter()
 	BRect frame = Frame();
 	float x = (fScreenFrame.right - (frame.right - frame.left)) * 0.5f;
 	float y = (fScreenFrame.bottom - (frame.bottom - frame.top)) * 0.5f;
-	MoveTo(x, y);
+	// A window larger than the screen keeps its title and top-left controls on it.
+	MoveTo(std::max(fScreenFrame.left, x), std::max(fScreenFrame.top, y));
 }
 
 void

@@ -124,3 +124,18 @@ TEST_F(NewScoreWindowTest, LayoutKeepsTenUnitMargins)
 	}
 	Close(window);
 }
+
+// The name field takes a sensible length and no more, however much is typed.
+TEST_F(NewScoreWindowTest, NameFieldStopsAtSixtyFourBytes)
+{
+	NewScoreWindow* window = Open(9, DIFFICULTY_BEGINNER);
+	std::string typed(100, 'x');
+	DialogTest::Screen()->TypeText(typed.c_str());
+	ASSERT_TRUE(DialogTest::Screen()->WaitUntilIdle());
+	{
+		BAutolock lock(window);
+		EXPECT_EQ(NameField(window)->TextView()->TextLength(), 64);
+	}
+	Close(window);
+	EXPECT_EQ(gBestTimes[DIFFICULTY_BEGINNER].Name(), BString(std::string(64, 'x').c_str()));
+}

@@ -132,3 +132,80 @@ TEST_F(ScoreWindowTest, ARecordStoredElsewhereDoesNotShowUntilReopened)
 	gBestTimes[DIFFICULTY_BEGINNER].Set(12, "Later");
 	EXPECT_STREQ(Line("begscore").String(), "Anonymous, 999 seconds");
 }
+
+// Whatever line is the longest, the window holds every line whole, with its margin.
+TEST_F(ScoreWindowTest, NoLineIsCutOffWhicheverIsLongest)
+{
+	const struct {
+		const char*	name;
+		int			longest;
+	} kCases[] = {
+		{"Anonymous, 999 seconds", DIFFICULTY_INTERMEDIATE},
+		{"Someone with a rather long name", DIFFICULTY_EXPERT},
+		{"Someone with a rather long name", DIFFICULTY_BEGINNER},
+	};
+	for (const auto& test : kCases) {
+		for (int level = 0; level < 3; level++)
+			gBestTimes[level].Set(6, "Player One");
+		gBestTimes[test.longest].Set(999, test.name);
+		Open();
+		{
+			BAutolock lock(fWindow);
+			BRect bounds = fWindow->Bounds();
+			float widest = 0;
+			for (const char* name : {"begscore", "intscore", "expscore"}) {
+				BStringView* line = dynamic_cast<BStringView*>(fWindow->FindView(name));
+				ASSERT_NE(line, nullptr);
+				EXPECT_LE(line->Frame().right, bounds.right - 10) << name << ", " << test.name;
+				EXPECT_GE(line->Bounds().Width() + 1, line->StringWidth(line->Text()))
+					<< name;
+				widest = std::max(widest, line->Frame().right);
+			}
+			EXPECT_EQ(bounds.Width(), widest + 10);
+		}
+		fWindow->PostMessage(B_QUIT_REQUESTED);
+		ASSERT_TRUE(DialogTest::WaitFor([this] { return !DialogTest::WindowExists(fWindow); }));
+		fWindow = nullptr;
+	}
+}
+
+// A name of any length (a hand-edited settings file) keeps the window on the screen: the
+// line is shortened with an ellipsis where it is shown, and the record keeps the name.
+TEST_F(ScoreWindowTest, HugeNameKeepsTheWindowOnTheScreen)
+{
+	BString name;
+	for (int i = 0; i < 1000; i++)
+		name << "Name Name ";
+	ASSERT_EQ(name.Length(), 10000);
+	gBestTimes[DIFFICULTY_INTERMEDIATE].Set(42, name.String());
+	Open();
+
+	BRect screen(0, 0, 1023, 767);
+	BPrivate::HeadlessSurfaceInfo info;
+	ASSERT_TRUE(DialogTest::Screen()->GetSurfaceInfo(fWindow, &info));
+	EXPECT_GE(info.frame.left, screen.left);
+	EXPECT_GE(info.frame.top, screen.top);
+	EXPECT_LE(info.frame.right, screen.right);
+	EXPECT_LE(info.frame.bottom, screen.bottom);
+
+	BView* close;
+	{
+		BAutolock lock(fWindow);
+		BString shown = Line("intscore");
+		EXPECT_TRUE(shown.StartsWith("Name Name ")) << shown.String();
+		EXPECT_TRUE(shown.EndsWith("…")) << shown.String();
+		EXPECT_LT(shown.Length(), name.Length());
+		BView* line = fWindow->FindView("intscore");
+		EXPECT_LE(line->Frame().right, fWindow->Bounds().right - 10);
+		close = fWindow->FindView("close");
+		ASSERT_NE(close, nullptr);
+		BRect button = close->ConvertToScreen(close->Bounds());
+		EXPECT_TRUE(screen.Contains(button));
+	}
+	EXPECT_EQ(gBestTimes[DIFFICULTY_INTERMEDIATE].Name(), name);
+
+	// Its Close button, on the screen, works.
+	DialogTest::ClickView(close);
+	ASSERT_TRUE(DialogTest::WaitFor([this] { return !DialogTest::WindowExists(fWindow); }));
+	fWindow = nullptr;
+}

@@ -56,6 +56,24 @@ TEST_F(ZWindowTest, CentresOnTheMainScreen)
 	ExpectPlacedAt(window, BPoint(411.5f, 308.5f));
 }
 
+TEST_F(ZWindowTest, WindowLargerThanTheScreenCentresNoFurtherThanItsTopLeftCorner)
+{
+	const struct {
+		BRect	frame;
+		BPoint	expected;
+	} kCases[] = {
+		{BRect(0, 0, 1500, 150), BPoint(0, 308.5f)},
+		{BRect(0, 0, 200, 900), BPoint(411.5f, 0)},
+		{BRect(0, 0, 3000, 3000), BPoint(0, 0)},
+	};
+	for (const auto& test : kCases) {
+		ZWindow* window = MakeWindow(test.frame);
+		BAutolock lock(window);
+		window->MoveToCenter();
+		ExpectPlacedAt(window, test.expected);
+	}
+}
+
 TEST_F(ZWindowTest, ShowCentresOnlyWhenAsked)
 {
 	ZWindow* plain = MakeWindow(BRect(40, 50, 240, 200));
