@@ -91,15 +91,18 @@ MIDNIGHT.update({
 	"open": (22, 30, 56),
 	"grid": (10, 14, 30),
 	"sunken": (17, 24, 46),
+	"closedGrid": True,
+	# The classic order on a dark board: the dark numbers (4, 5, 7) turn light enough
+	# to read, keeping their hue; 7 takes the board's pale ink in place of black.
 	"numbers": [
-		(96, 168, 255),
-		(102, 214, 118),
-		(255, 104, 104),
-		(190, 140, 255),
-		(255, 168, 72),
-		(72, 214, 214),
-		(236, 236, 244),
-		(150, 160, 184),
+		(84, 168, 255),   # 1 blue
+		(102, 214, 118),  # 2 green
+		(255, 104, 96),   # 3 red
+		(168, 140, 255),  # 4 indigo
+		(212, 62, 76),    # 5 deep red
+		(64, 212, 212),   # 6 cyan
+		(236, 236, 244),  # 7 pale ink
+		(150, 160, 184),  # 8 grey
 	],
 	"mine": (178, 190, 216),
 	"mineShine": (255, 255, 255),
@@ -137,7 +140,7 @@ LARGE.update({
 	"buttonDark": (120, 118, 112),
 	"buttonBorder": (92, 90, 86),
 	"ledOn": (255, 150, 0),
-	"ledOff": (36, 20, 2),
+	"ledOff": (30, 17, 2),
 	"ledBack": (8, 4, 0),
 })
 
@@ -268,7 +271,14 @@ def Bevel(sprite, x0, y0, x1, y1, depth, light, light2, dark, dark2):
 def ClosedTile(p, t):
 	s = Sprite(t, t, p["tile"])
 	depth = max(2, int(round(t / 8.0)))
-	Bevel(s, 0, 0, t - 1, t - 1, depth, p["tileLight"], p["tileLight2"], p["tileDark"], p["tileDark2"])
+	if p.get("closedGrid"):
+		# The open tiles' grid line runs on over the closed ones, so the board keeps a
+		# dark rim wherever it meets the window.
+		s.Fill(0, 0, t - 1, 0, p["grid"])
+		s.Fill(0, 0, 0, t - 1, p["grid"])
+		Bevel(s, 1, 1, t - 1, t - 1, depth, p["tileLight"], p["tileLight2"], p["tileDark"], p["tileDark2"])
+	else:
+		Bevel(s, 0, 0, t - 1, t - 1, depth, p["tileLight"], p["tileLight2"], p["tileDark"], p["tileDark2"])
 	return s
 
 
@@ -460,30 +470,27 @@ def LedGeometry(w, h):
 	the box keeps two dark columns on the left and leaves the last two (one of them
 	hidden) dark, which puts three dark columns between neighbouring digits."""
 	t = max(2, int(round(h * 2.0 / 23.0)))
-	# Small digits keep their corners diagonally apart; larger strokes need a wider cut
-	# or the corners close up at 1:1.
-	cut = 0 if t < 3 else 1
-	return 2, w - 3, 1, h - 2, t, cut
+	return 2, w - 3, 1, h - 2, t
 
 
 def LedSegments(w, h):
 	"""The pixels of the seven segments, set one by one so each edge is sharp at 1:1.
 	Every segment narrows by a pixel a row towards its joints, so neighbouring
 	segments are split by a dark diagonal; the middle joints are left open."""
-	x0, x1, y0, y1, t, cut = LedGeometry(w, h)
+	x0, x1, y0, y1, t = LedGeometry(w, h)
 	mid = (y0 + y1 + 1 - t) // 2
 	centre = mid + (t - 1) / 2.0
 	seg = {name: set() for name in "abcdefg"}
 	for i in range(t):
-		for x in range(x0 + 1 + i + cut, x1 - i - cut):
+		for x in range(x0 + 1 + i, x1 - i):
 			seg["a"].add((x, y0 + i))
 			seg["d"].add((x, y1 - i))
 		upperEnd = int(centre - i) if t % 2 else int(centre - 0.5 - i)
 		lowerStart = int(centre + 1 + i + 0.999) if t % 2 else int(centre + 1.5 + i)
-		for y in range(y0 + 1 + i + cut, upperEnd):
+		for y in range(y0 + 1 + i, upperEnd):
 			seg["f"].add((x0 + i, y))
 			seg["b"].add((x1 - i, y))
-		for y in range(lowerStart, y1 - i - cut):
+		for y in range(lowerStart, y1 - i):
 			seg["e"].add((x0 + i, y))
 			seg["c"].add((x1 - i, y))
 		# The middle bar: a hexagon for odd strokes, a plain bar for even ones.
