@@ -4,6 +4,7 @@
 #   <prefix>/<libdir>/talvane/themes/...
 #   <prefix>/bin/talvane -> ../<libdir>/talvane/Talvane
 #   <prefix>/share/applications/talvane.desktop
+#   <prefix>/share/metainfo/org.talvane.talvane.metainfo.xml
 #   <prefix>/share/icons/hicolor/<size>/apps/talvane.png
 
 include(GNUInstallDirs)
@@ -31,6 +32,9 @@ install(CODE "
 
 install(FILES ${CMAKE_SOURCE_DIR}/resources/talvane.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Software centres describe the game from this.
+install(FILES ${CMAKE_SOURCE_DIR}/resources/org.talvane.talvane.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 foreach(_size 48 128 256)
   set(_icon ${CMAKE_SOURCE_DIR}/resources/icons/talvane-${_size}.png)

@@ -6,13 +6,16 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libvorbis-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg62-turbo-dev
+  libsdl2-dev libvorbis-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev
+  libjpeg62-turbo-dev
   # runtime font fallback
   fonts-dejavu-core
   # tests, sanitizers, fuzzing, benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # real-display tests
-  xvfb xdotool x11-utils imagemagick openbox
+  xvfb xdotool x11-utils imagemagick openbox python3-pil
+  # the installed tree's metainfo check
+  appstream
 )
 
 sudo=""

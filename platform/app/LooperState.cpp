@@ -1,5 +1,6 @@
 #include "LooperState.h"
 
+#include <AppPrivate.h>
 #include <Application.h>
 #include <Handler.h>
 #include <LooperPrivate.h>
@@ -285,6 +286,13 @@ void
 LooperState::SetCurrent(LooperState* state)
 {
 	tCurrent = state;
+}
+
+
+BLooper*
+CurrentLooper()
+{
+	return tCurrent != nullptr ? tCurrent->looper : nullptr;
 }
 
 

@@ -8,6 +8,7 @@
 #include <View.h>
 
 #include <AppPrivate.h>
+#include <DesktopRoles.h>
 #include <DisplayBackend.h>
 #include <Painter.h>
 #include <ViewPrivate.h>
@@ -139,6 +140,7 @@ BWindow::_Init(BRect frame, const char* title, window_look look, window_feel fee
 			!= (B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE);
 	spec.minimizable = (flags & B_NOT_MINIMIZABLE) == 0;
 	spec.modal = feel == B_MODAL_APP_WINDOW_FEEL || feel == B_MODAL_ALL_WINDOW_FEEL;
+	BPrivate::DescribeToDesktop(spec, look, flags);
 	fSurface = Display()->CreateSurface(spec, this);
 
 	BPrivate::RegisterWindow(this, this);

@@ -24,6 +24,9 @@ void SetExecutablePathForTesting(const char* path);
 // The executable's absolute path (the testing override when set).
 const char* ExecutablePath();
 
+// The looper whose message loop runs on the calling thread, or null.
+BLooper* CurrentLooper();
+
 }	// namespace BPrivate
 
 #endif	// _PRIVATE_APP_PRIVATE_H

@@ -24,6 +24,13 @@ struct SurfaceSpec {
 	bool			resizable = false;
 	bool			minimizable = true;
 	bool			modal = false;	// B_MODAL_APP_WINDOW_FEEL
+	// What the window manager is told beyond that (titled and borderless kinds).
+	bool			closable = true;
+	bool			zoomable = true;
+	bool			movable = true;
+	bool			borderOnly = false;	// a frame without a title bar (modal, bordered looks)
+	bool			dialog = false;		// an alert: a dialog to the window manager
+	surface_id		transientFor = -1;	// the surface this one belongs to, or -1
 };
 
 // What the platform needs of a screen. Every call may come from any thread; the backend

@@ -23,6 +23,7 @@ struct HeadlessSurfaceInfo {
 	bool			visible = false;
 	bool			focused = false;
 	bool			modal = false;
+	surface_id		transientFor = -1;	// the surface of the window it belongs to
 	int32			presents = 0;	// number of Present calls so far
 };
 

@@ -500,6 +500,7 @@ HeadlessDisplay::GetSurfaceInfo(BWindow* window, HeadlessSurfaceInfo* info)
 	info->visible = surface->visible;
 	info->focused = fFocusSurface == surface->id;
 	info->modal = surface->spec.modal;
+	info->transientFor = surface->spec.transientFor;
 	info->presents = surface->presents;
 	return true;
 }
@@ -519,6 +520,7 @@ HeadlessDisplay::Surfaces()
 		info.visible = surface->visible;
 		info.focused = fFocusSurface == surface->id;
 		info.modal = surface->spec.modal;
+		info.transientFor = surface->spec.transientFor;
 		info.presents = surface->presents;
 		list.push_back(info);
 	}

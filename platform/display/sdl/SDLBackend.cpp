@@ -2,6 +2,7 @@
 // here at once, and the SDL work is carried out on the main thread (see Perform).
 
 #include "SDLBackend.h"
+#include "X11Desktop.h"
 
 #include <Looper.h>
 #include <Message.h>
@@ -61,6 +62,7 @@ BPrivate::SDLBackend::Open()
 		return false;
 	}
 	SDL_StartTextInput();
+	X11WatchUserTime();
 	RefreshScreenFrame();
 	std::lock_guard<std::mutex> locker(fLock);
 	fOpen = true;
@@ -154,6 +156,7 @@ BPrivate::SDLBackend::CreateSurface(const SurfaceSpec& spec, BLooper* owner)
 	SurfaceRef surface = std::make_shared<SDLSurface>();
 	surface->kind = spec.kind;
 	surface->resizable = spec.resizable;
+	surface->closable = spec.closable;
 	surface->owner = owner;
 	{
 		std::lock_guard<std::mutex> locker(fLock);
@@ -267,10 +270,8 @@ BPrivate::SDLBackend::ActivateSurface(surface_id id)
 	if (!surface || surface->kind == SURFACE_POPUP)
 		return;
 	Perform([surface]() {
-		if (surface->window != nullptr && surface->shown) {
-			SDL_RaiseWindow(surface->window);
-			SDL_SetWindowInputFocus(surface->window);
-		}
+		if (surface->window != nullptr && surface->shown)
+			X11ActivateWindow(surface->window);
 	});
 }
 

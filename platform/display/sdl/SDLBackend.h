@@ -74,6 +74,8 @@ private:
 			void			DestroyWindow(const SurfaceRef& surface);
 			void			ShowWindow(const SurfaceRef& surface);
 			void			HideWindow(const SurfaceRef& surface);
+			void			DescribeToWindowManager(const SurfaceRef& surface,
+								const SurfaceSpec& spec);
 			bool			TakePooledPopup(const SurfaceRef& surface);
 			void			TopUpPopupPool();
 			void			ReleaseWindowObjects(SDLSurface& surface);

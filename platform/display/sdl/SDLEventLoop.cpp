@@ -230,7 +230,8 @@ BPrivate::SDLBackend::HandleWindowEvent(const SDL_WindowEvent& event,
 		}
 
 		case SDL_WINDOWEVENT_CLOSE:
-			if (!popup) {
+			// A window manager that offers close regardless (openbox does) is not obeyed.
+			if (!popup && surface->closable) {
 				BMessage message(B_QUIT_REQUESTED);
 				Post(surface, message);
 			}

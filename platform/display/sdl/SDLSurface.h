@@ -16,6 +16,7 @@ struct SDLSurface {
 	surface_id			id = 0;
 	surface_kind		kind = SURFACE_TITLED;
 	bool				resizable = false;
+	bool				closable = true;	// the window manager's close is honoured
 
 	// Guarded by the backend's lock: null once the surface is destroyed, so no event is
 	// posted to a looper that may be gone.

@@ -1,6 +1,7 @@
 // The main thread's side of the SDL backend: windows, textures and presenting.
 
 #include "SDLBackend.h"
+#include "X11Desktop.h"
 
 #include <GraphicsDefs.h>
 #include <Looper.h>
@@ -74,9 +75,20 @@ BPrivate::SDLBackend::CreateWindow(const SurfaceRef& surface, const SurfaceSpec&
 			return;
 		}
 		surface->renderer = CreateRendererFor(surface->window);
+		if (spec.kind != SURFACE_POPUP)
+			DescribeToWindowManager(surface, spec);
 	}
 	surface->windowID = SDL_GetWindowID(surface->window);
 	fByWindowID[surface->windowID] = surface;
+}
+
+
+void
+BPrivate::SDLBackend::DescribeToWindowManager(const SurfaceRef& surface,
+	const SurfaceSpec& spec)
+{
+	SurfaceRef owner = spec.transientFor >= 0 ? FindSurface(spec.transientFor) : SurfaceRef();
+	X11DescribeWindow(surface->window, spec, owner ? owner->window : nullptr);
 }
 
 

@@ -1,0 +1,348 @@
+// Window-manager hints, icon, class and focus requests for our X11 windows. SDL writes a
+// generic set when it creates a window; what is written here replaces it before the window
+// is first mapped.
+
+#include "X11Desktop.h"
+
+#include <Bitmap.h>
+#include <DesktopHints.h>
+#include <InterfaceDefs.h>
+#include <TranslationUtils.h>
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The one class of all our windows; the desktop entry's StartupWMClass names it, so a task
+// bar groups the windows under the game's launcher.
+const char* const kClassName = "Talvane";
+const char* const kInstanceName = "talvane";
+
+// The icon sizes embedded in the program, as the window manager wants them.
+const char* const kIconNames[] = { "talvane-48.png", "talvane-128.png" };
+
+// Server time of the player's last press or key on one of our windows (main thread).
+Time sUserTime = CurrentTime;
+
+
+struct X11Window {
+	Display*	display = nullptr;
+	Window		window = 0;
+};
+
+
+X11Window
+X11WindowOf(SDL_Window* window)
+{
+	X11Window result;
+	if (window == nullptr)
+		return result;
+	SDL_SysWMinfo info;
+	SDL_VERSION(&info.version);
+	if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+		return result;
+	result.display = info.info.x11.display;
+	result.window = info.info.x11.window;
+	return result;
+}
+
+
+Atom
+AtomNamed(Display* display, const char* name)
+{
+	return XInternAtom(display, name, False);
+}
+
+
+// _NET_WM_ICON: for each size its width, height and then ARGB pixels, row by row, each in a
+// long as format-32 properties are.
+const std::vector<unsigned long>&
+IconProperty()
+{
+	static const std::vector<unsigned long> sIcon = []() {
+		std::vector<unsigned long> data;
+		for (const char* name : kIconNames) {
+			std::unique_ptr<BBitmap> bitmap(BTranslationUtils::GetBitmap('PNG ', name));
+			if (!bitmap || bitmap->ColorSpace() != B_RGBA32)
+				continue;
+			int32 width = bitmap->Bounds().IntegerWidth() + 1;
+			int32 height = bitmap->Bounds().IntegerHeight() + 1;
+			const uint8* bits = static_cast<const uint8*>(bitmap->Bits());
+			data.push_back(static_cast<unsigned long>(width));
+			data.push_back(static_cast<unsigned long>(height));
+			for (int32 y = 0; y < height; y++) {
+				const uint8* pixel = bits + static_cast<size_t>(y) * bitmap->BytesPerRow();
+				for (int32 x = 0; x < width; x++, pixel += 4) {
+					data.push_back(static_cast<unsigned long>(pixel[3]) << 24
+						| static_cast<unsigned long>(pixel[2]) << 16
+						| static_cast<unsigned long>(pixel[1]) << 8 | pixel[0]);
+				}
+			}
+		}
+		return data;
+	}();
+	return sIcon;
+}
+
+
+// The pixel value of a colour in the window's visual.
+unsigned long
+PixelFor(Display* display, Window window, rgb_color color)
+{
+	XWindowAttributes attributes;
+	if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.visual == nullptr)
+		return 0;
+	auto channel = [](unsigned long mask, uint8 value) -> unsigned long {
+		if (mask == 0)
+			return 0;
+		int shift = 0;
+		while (((mask >> shift) & 1) == 0)
+			shift++;
+		unsigned long maximum = mask >> shift;
+		return ((value * maximum + 127) / 255) << shift;
+	};
+	const Visual* visual = attributes.visual;
+	unsigned long pixel = channel(visual->red_mask, color.red)
+		| channel(visual->green_mask, color.green) | channel(visual->blue_mask, color.blue);
+	// A visual with alpha keeps the remaining bits for it: opaque.
+	if (attributes.depth == 32)
+		pixel |= ~(visual->red_mask | visual->green_mask | visual->blue_mask) & 0xffffffffUL;
+	return pixel;
+}
+
+
+void
+SetAtomList(Display* display, Window window, const char* property,
+	const std::vector<Atom>& atoms)
+{
+	XChangeProperty(display, window, AtomNamed(display, property), XA_ATOM, 32,
+		PropModeReplace, reinterpret_cast<const unsigned char*>(atoms.data()),
+		static_cast<int>(atoms.size()));
+}
+
+
+// The atoms SDL put into _NET_WM_STATE, to add ours to rather than drop them.
+std::vector<Atom>
+StateAtoms(Display* display, Window window)
+{
+	std::vector<Atom> atoms;
+	Atom type;
+	int format;
+	unsigned long count, after;
+	unsigned char* data = nullptr;
+	if (XGetWindowProperty(display, window, AtomNamed(display, "_NET_WM_STATE"), 0, 64, False,
+			XA_ATOM, &type, &format, &count, &after, &data) == Success && data != nullptr) {
+		if (type == XA_ATOM && format == 32) {
+			const Atom* list = reinterpret_cast<const Atom*>(data);
+			atoms.assign(list, list + count);
+		}
+		XFree(data);
+	}
+	return atoms;
+}
+
+
+bool
+HasWindowManager(Display* display)
+{
+	Atom type;
+	int format;
+	unsigned long count, after;
+	unsigned char* data = nullptr;
+	bool found = false;
+	if (XGetWindowProperty(display, DefaultRootWindow(display),
+			AtomNamed(display, "_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW, &type,
+			&format, &count, &after, &data) == Success && data != nullptr) {
+		found = type == XA_WINDOW && count == 1;
+		XFree(data);
+	}
+	return found;
+}
+
+
+void
+DescribeFunctions(Display* display, Window window, const BPrivate::SurfaceSpec& spec)
+{
+	BPrivate::MotifHints hints = BPrivate::MotifHintsFor(spec);
+	// flags, functions, decorations, input mode, status
+	unsigned long motif[5] = { hints.flags, hints.functions, hints.decorations, 0, 0 };
+	Atom atom = AtomNamed(display, "_MOTIF_WM_HINTS");
+	XChangeProperty(display, window, atom, atom, 32, PropModeReplace,
+		reinterpret_cast<unsigned char*>(motif), 5);
+
+	// A fixed size is what tells most window managers to offer neither resizing nor
+	// maximising.
+	if (!spec.resizable) {
+		XSizeHints* size = XAllocSizeHints();
+		if (size != nullptr) {
+			long supplied = 0;
+			XGetWMNormalHints(display, window, size, &supplied);
+			XWindowAttributes attributes;
+			if (XGetWindowAttributes(display, window, &attributes) != 0) {
+				size->flags |= PMinSize | PMaxSize;
+				size->min_width = size->max_width = attributes.width;
+				size->min_height = size->max_height = attributes.height;
+				XSetWMNormalHints(display, window, size);
+			}
+			XFree(size);
+		}
+	}
+}
+
+
+void
+DescribeRole(Display* display, Window window, const BPrivate::SurfaceSpec& spec,
+	Window owner)
+{
+	if (spec.dialog)
+		SetAtomList(display, window, "_NET_WM_WINDOW_TYPE",
+			{ AtomNamed(display, "_NET_WM_WINDOW_TYPE_DIALOG") });
+
+	if (owner != 0)
+		XSetTransientForHint(display, window, owner);
+	else
+		XDeleteProperty(display, window, XA_WM_TRANSIENT_FOR);
+
+	if (spec.modal) {
+		std::vector<Atom> state = StateAtoms(display, window);
+		Atom modal = AtomNamed(display, "_NET_WM_STATE_MODAL");
+		bool present = false;
+		for (Atom atom : state)
+			present = present || atom == modal;
+		if (!present)
+			state.push_back(modal);
+		SetAtomList(display, window, "_NET_WM_STATE", state);
+	}
+
+	// Opened in answer to the player's press: the window manager may give it the focus.
+	if (sUserTime != CurrentTime) {
+		unsigned long time = sUserTime;
+		XChangeProperty(display, window, AtomNamed(display, "_NET_WM_USER_TIME"), XA_CARDINAL,
+			32, PropModeReplace, reinterpret_cast<unsigned char*>(&time), 1);
+	}
+}
+
+
+void
+DescribeIdentity(Display* display, Window window)
+{
+	XClassHint classHint;
+	classHint.res_name = const_cast<char*>(kInstanceName);
+	classHint.res_class = const_cast<char*>(kClassName);
+	XSetClassHint(display, window, &classHint);
+
+	const std::vector<unsigned long>& icon = IconProperty();
+	if (!icon.empty()) {
+		XChangeProperty(display, window, AtomNamed(display, "_NET_WM_ICON"), XA_CARDINAL, 32,
+			PropModeReplace, reinterpret_cast<const unsigned char*>(icon.data()),
+			static_cast<int>(icon.size()));
+	}
+}
+
+
+int
+NoteUserTime(void* userData, SDL_Event* event)
+{
+	SDL_EventFilter next = reinterpret_cast<SDL_EventFilter>(userData);
+	if (event->type == SDL_SYSWMEVENT) {
+		const SDL_SysWMmsg* message = event->syswm.msg;
+		if (message != nullptr && message->subsystem == SDL_SYSWM_X11) {
+			const XEvent& x = message->msg.x11.event;
+			if (x.type == ButtonPress || x.type == ButtonRelease)
+				sUserTime = x.xbutton.time;
+			else if (x.type == KeyPress || x.type == KeyRelease)
+				sUserTime = x.xkey.time;
+		}
+		// Only looked at here: they would crowd the queue.
+		return 0;
+	}
+	return next != nullptr ? next(nullptr, event) : 1;
+}
+
+}	// namespace
+
+
+void
+BPrivate::X11DescribeWindow(SDL_Window* sdlWindow, const SurfaceSpec& spec,
+	SDL_Window* sdlOwner)
+{
+	X11Window window = X11WindowOf(sdlWindow);
+	if (window.display == nullptr)
+		return;
+	X11Window owner = X11WindowOf(sdlOwner);
+
+	DescribeFunctions(window.display, window.window, spec);
+	DescribeRole(window.display, window.window, spec,
+		owner.display == window.display ? owner.window : 0);
+	DescribeIdentity(window.display, window.window);
+
+	// Shown by the server from the moment it maps, until our first frame covers it.
+	XSetWindowBackground(window.display, window.window,
+		PixelFor(window.display, window.window, ui_color(B_PANEL_BACKGROUND_COLOR)));
+	XFlush(window.display);
+}
+
+
+void
+BPrivate::X11WatchUserTime()
+{
+	SDL_EventFilter previous = nullptr;
+	void* previousData = nullptr;
+	if (SDL_GetEventFilter(&previous, &previousData) && previous == NoteUserTime)
+		return;
+	SDL_SetEventFilter(NoteUserTime, reinterpret_cast<void*>(previous));
+	SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+
+void
+BPrivate::X11ActivateWindow(SDL_Window* sdlWindow)
+{
+	X11Window window = X11WindowOf(sdlWindow);
+	if (window.display == nullptr) {
+		SDL_RaiseWindow(sdlWindow);
+		SDL_SetWindowInputFocus(sdlWindow);
+		return;
+	}
+	::Display* display = window.display;
+	XRaiseWindow(display, window.window);
+	if (HasWindowManager(display)) {
+		// As a program acting for the player, with the time of the press that led here,
+		// so that focus-stealing prevention lets it through.
+		Window focus = 0;
+		int revert;
+		XGetInputFocus(display, &focus, &revert);
+		XEvent event = {};
+		event.xclient.type = ClientMessage;
+		event.xclient.window = window.window;
+		event.xclient.message_type = AtomNamed(display, "_NET_ACTIVE_WINDOW");
+		event.xclient.format = 32;
+		event.xclient.data.l[0] = 1;
+		event.xclient.data.l[1] = static_cast<long>(sUserTime);
+		event.xclient.data.l[2] = focus > PointerRoot ? static_cast<long>(focus) : 0;
+		XSendEvent(display, DefaultRootWindow(display), False,
+			SubstructureRedirectMask | SubstructureNotifyMask, &event);
+		XFlush(display);
+		return;
+	}
+
+	// Nobody else hands out the focus: take it once the server shows the window (the focus
+	// cannot go to a window that is not viewable).
+	for (int attempt = 0; attempt < 50; attempt++) {
+		XWindowAttributes attributes;
+		if (XGetWindowAttributes(display, window.window, &attributes) == 0)
+			return;
+		if (attributes.map_state == IsViewable) {
+			XSetInputFocus(display, window.window, RevertToParent, CurrentTime);
+			XFlush(display);
+			return;
+		}
+		SDL_Delay(1);
+	}
+}

@@ -1,0 +1,28 @@
+#ifndef _X11_DESKTOP_H
+#define _X11_DESKTOP_H
+
+#include <DisplayBackend.h>
+
+#include <SDL.h>
+
+namespace BPrivate {
+
+// What the X11 window manager is told about our windows, beyond what SDL says. Main thread
+// only; every call does nothing when the window is not an X11 one.
+
+// For a window SDL has just created hidden: its functions and frame, type, owner, modal
+// state, size hints, icon, class, and the panel colour as the background the server shows
+// until the first frame is drawn. owner may be null.
+void X11DescribeWindow(SDL_Window* window, const SurfaceSpec& spec, SDL_Window* owner);
+
+// Notes the server time of the player's presses and keys (from the X events SDL reads), so
+// that a window opened in answer to them may take the focus.
+void X11WatchUserTime();
+
+// Gives a shown window the keyboard focus: asks the window manager as a program acting on
+// the player's behalf, or, without one, sets the input focus once the window is viewable.
+void X11ActivateWindow(SDL_Window* window);
+
+}	// namespace BPrivate
+
+#endif	// _X11_DESKTOP_H

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks what a desktop finds there: the game
+# behind the launcher link, the desktop entry naming the class of the game's windows, the
+# icons, and a metainfo file that appstreamcli accepts without errors or warnings.
+#
+#   installed_tree.sh <build folder>
+set -u
+build=${1:?usage: installed_tree.sh <build folder>}
+root=$(mktemp -d "${TMPDIR:-/tmp}/talvane-install.XXXXXX")
+trap 'rm -rf "$root"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+command -v appstreamcli >/dev/null || fail "appstreamcli is not installed (Debian package appstream)"
+DESTDIR="$root" cmake --install "$build" --prefix /usr >"$root/install.log" 2>&1 \
+	|| fail "cmake --install failed: $(tail -n 3 "$root/install.log")"
+tree="$root/usr"
+
+[ -x "$tree/bin/talvane" ] || fail "no launcher link bin/talvane"
+desktop="$tree/share/applications/talvane.desktop"
+[ -f "$desktop" ] || fail "no desktop entry"
+grep -qx 'StartupWMClass=Talvane' "$desktop" || fail "the desktop entry lacks StartupWMClass=Talvane"
+for size in 48 128; do
+	[ -f "$tree/share/icons/hicolor/${size}x${size}/apps/talvane.png" ] || fail "no ${size} px icon"
+done
+metainfo=$(ls "$tree"/share/metainfo/*.metainfo.xml 2>/dev/null)
+[ -n "$metainfo" ] || fail "no metainfo file in share/metainfo"
+grep -q '<launchable type="desktop-id">talvane.desktop</launchable>' "$metainfo" \
+	|| fail "the metainfo does not name the desktop entry"
+
+# --no-net: nothing is fetched; a warning counts as a failure too.
+out=$(appstreamcli validate --no-net "$metainfo" 2>&1)
+status=$?
+echo "$out"
+[ $status -eq 0 ] || fail "appstreamcli reports errors"
+echo "$out" | grep -qE '^(E|W):' && fail "appstreamcli reports errors or warnings"
+out=$(appstreamcli validate-tree --no-net "$tree" 2>&1)
+status=$?
+echo "$out"
+[ $status -eq 0 ] || fail "appstreamcli finds the installed tree invalid"
+echo "$out" | grep -qE '^(E|W):' && fail "appstreamcli reports errors or warnings on the tree"
+echo "installed tree: valid"
