@@ -1,13 +1,10 @@
 #include "FieldView.h"
 
 #include <Alert.h>
-#include <Application.h>
 #include <Font.h>
 #include <InterfaceDefs.h>
 #include <OS.h>
-#include <Path.h>
 #include <PlaySound.h>
-#include <Roster.h>
 #include <Window.h>
 
 #include <algorithm>
@@ -52,13 +49,7 @@ FieldView::FieldView(int32 difficulty)
 	SetDifficulty(static_cast<uint8>(difficulty & 0xff));
 	SetDrawingMode(B_OP_ALPHA);
 
-	app_info info;
-	if (be_app != NULL && be_app->GetAppInfo(&info) == B_OK) {
-		BPath path(&info.ref);
-		if (path.InitCheck() == B_OK && path.GetParent(&path) == B_OK
-			&& path.Append("themes") == B_OK)
-			fThemesFolder = path.Path();
-	}
+	GameStyle::FindThemesFolder(&fThemesFolder);
 	SetSoundRefs();
 }
 

@@ -5,11 +5,13 @@
 #include <Debug.h>
 #include <Directory.h>
 #include <Entry.h>
+#include <File.h>
 #include <Path.h>
 #include <Roster.h>
 #include <TranslationUtils.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -30,6 +32,86 @@ const char* const kCheckedFiles[] = {
 
 // Used only when no closed-tile image could be had at all, so the board keeps a size.
 const BRect kFallbackTile(0, 0, 23, 23);
+
+// The largest edge a theme image may have; a larger one counts as missing. Far above what
+// any tile, face or LED digit needs, it holds the whole set of 33 images to under 9 MB
+// decoded, where one small file of huge pixel dimensions could otherwise cost gigabytes.
+const uint32 kMaxThemeImageEdge = 256;
+
+uint32
+BigEndian32(const uint8* bytes)
+{
+	return (uint32)bytes[0] << 24 | (uint32)bytes[1] << 16 | (uint32)bytes[2] << 8 | bytes[3];
+}
+
+uint32
+BigEndian16(const uint8* bytes)
+{
+	return (uint32)bytes[0] << 8 | bytes[1];
+}
+
+// The pixel size a PNG or JPEG file declares, read from its header without decoding it;
+// false when the file is neither or its header cannot be read.
+bool
+DeclaredImageSize(const char* path, uint32* width, uint32* height)
+{
+	BFile file(path, B_READ_ONLY);
+	if (file.InitCheck() != B_OK)
+		return false;
+
+	uint8 header[24];
+	if (file.ReadAt(0, header, sizeof(header)) < 4)
+		return false;
+	static const uint8 kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+	if (memcmp(header, kPngSignature, sizeof(kPngSignature)) == 0) {
+		if (file.ReadAt(0, header, sizeof(header)) != (ssize_t)sizeof(header)
+			|| memcmp(header + 12, "IHDR", 4) != 0)
+			return false;
+		*width = BigEndian32(header + 16);
+		*height = BigEndian32(header + 20);
+		return true;
+	}
+	if (header[0] != 0xff || header[1] != 0xd8)
+		return false;
+
+	// JPEG: walk the marker segments up to the frame header, which holds the size.
+	off_t position = 2;
+	for (int32 segment = 0; segment < 1000; segment++) {
+		uint8 marker[9];
+		if (file.ReadAt(position, marker, 4) != 4 || marker[0] != 0xff)
+			return false;
+		uint8 code = marker[1];
+		if (code == 0xff) {
+			position++;		// fill byte
+			continue;
+		}
+		if (code == 0x01 || (code >= 0xd0 && code <= 0xd8)) {
+			position += 2;	// markers without a segment
+			continue;
+		}
+		bool frame = code >= 0xc0 && code <= 0xcf && code != 0xc4 && code != 0xc8
+			&& code != 0xcc;
+		if (frame) {
+			if (file.ReadAt(position, marker, sizeof(marker)) != (ssize_t)sizeof(marker))
+				return false;
+			*height = BigEndian16(marker + 5);
+			*width = BigEndian16(marker + 7);
+			return true;
+		}
+		uint32 length = BigEndian16(marker + 2);
+		if (length < 2)
+			return false;
+		position += 2 + length;
+	}
+	return false;
+}
+
+bool
+WithinThemeLimits(uint32 width, uint32 height)
+{
+	return width >= 1 && height >= 1 && width <= kMaxThemeImageEdge
+		&& height <= kMaxThemeImageEdge;
+}
 
 }	// namespace
 
@@ -166,8 +248,17 @@ GameStyle::GetStyleBitmap(entry_ref folder, const char* fileName)
 		// Only regular files (or links to them) are read: opening a FIFO or a
 		// device named like an image could block the window for good.
 		BEntry entry(path.Path(), true);
-		if (entry.IsFile())
+		uint32 width;
+		uint32 height;
+		if (entry.IsFile() && DeclaredImageSize(path.Path(), &width, &height)
+			&& WithinThemeLimits(width, height))
 			bitmap = BTranslationUtils::GetBitmap(path.Path());
+		// The decoder has the last word on the size, whatever the header said.
+		if (bitmap != NULL && !WithinThemeLimits(bitmap->Bounds().IntegerWidth() + 1,
+				bitmap->Bounds().IntegerHeight() + 1)) {
+			delete bitmap;
+			bitmap = NULL;
+		}
 	}
 	if (bitmap == NULL)
 		bitmap = BTranslationUtils::GetBitmap(kPNGType, fileName);
@@ -207,7 +298,7 @@ void
 GameStyle::ScanStyles()
 {
 	BString themesPath;
-	if (!_FindThemesFolder(&themesPath))
+	if (!FindThemesFolder(&themesPath))
 		return;
 
 	BDirectory folder(themesPath.String());
@@ -329,7 +420,7 @@ GameStyle::_RetireFaces()
 
 
 bool
-GameStyle::_FindThemesFolder(BString* path)
+GameStyle::FindThemesFolder(BString* path)
 {
 	if (be_app == NULL)
 		return false;

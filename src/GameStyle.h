@@ -88,6 +88,10 @@ public:
 			// Fills the theme list from the themes folder beside the executable.
 			void			ScanStyles();
 
+			// The themes folder: "themes" beside the running executable. False when the
+			// application cannot tell where its executable is.
+	static	bool			FindThemesFolder(BString* path);
+
 			// A successful SetStyle keeps the faces it replaced, since the face button
 			// may still draw them. Call this once the face button has the new faces.
 			void			ReleaseRetiredFaces();
@@ -107,7 +111,6 @@ private:
 
 			void			_LoadSprites(const entry_ref& folder);
 			void			_RetireFaces();
-			static bool		_FindThemesFolder(BString* path);
 
 			BBitmap*		fSmileyUp;
 			BBitmap*		fSmileyDown;

@@ -9,6 +9,8 @@
 #include <Application.h>
 #include <Bitmap.h>
 #include <EmbeddedResources.h>
+#include <HeadlessDisplay.h>
+#include <OS.h>
 #include <TranslationUtils.h>
 
 #include <gtest/gtest.h>
@@ -721,3 +723,88 @@ TEST_F(GameStyleTest, DialogMetricsStayConsistentWhileThemesSwitch)
 }
 
 }	// namespace
+
+
+// ---------------------------------------------------------------- image limits
+
+// A theme image wider or taller than any tile, face or digit needs counts as missing.
+TEST_F(GameStyleTest, ThemeImagesOverTheSizeLimitAreTreatedAsMissing)
+{
+	struct Case {
+		const char*	file;
+		uint32		width;
+		uint32		height;
+		bool		used;
+	};
+	const Case kCases[] = {
+		{"unmarked.png", 256, 256, true},
+		{"unmarked.png", 257, 24, false},
+		{"unmarked.png", 24, 257, false},
+		{"flag.png", 256, 1, true},
+		{"flag.png", 1, 1, true},
+		{"flag.png", 4000, 2, false},
+		{"smileybase.png", 300, 300, false},
+		{"smileybase.png", 200, 200, true},
+		{"led0.png", 13, 400, false},
+		{"led0.png", 30, 50, true},
+	};
+	int index = 0;
+	for (const Case& test : kCases) {
+		std::string theme = "Limits" + std::to_string(index++);
+		Put(theme, test.file, MakePng(test.width, test.height, 200, 10, 10));
+		GameStyle style(theme.c_str());
+		ASSERT_STREQ(theme.c_str(), style.StyleName());
+		BBitmap* sprite = SpriteFor(style, test.file);
+		ASSERT_NE(sprite, nullptr);
+		if (test.used) {
+			EXPECT_EQ(BRect(0, 0, test.width - 1, test.height - 1), sprite->Bounds())
+				<< test.file << " " << test.width << " x " << test.height;
+		} else {
+			EXPECT_TRUE(IsBuiltIn(style, test.file))
+				<< test.file << " " << test.width << " x " << test.height;
+		}
+	}
+}
+
+
+// One small file of huge dimensions under every image name, as a hard link: the theme loads
+// at once, with the built-in images.
+TEST_F(GameStyleTest, HugeImagesUnderEveryNameLoadAtOnceWithTheBuiltInSet)
+{
+	std::string folder = Theme("Huge");
+	{
+		BBitmap huge(BRect(0, 0, 16383, 511), B_RGBA32);
+		memset(huge.Bits(), 0x80, (size_t)huge.BitsLength());
+		ASSERT_TRUE(BPrivate::HeadlessDisplay::SavePNG(&huge, (fRoot + "/huge.png").c_str()));
+	}
+	for (const char* name : kAllSprites)
+		ASSERT_EQ(0, link((fRoot + "/huge.png").c_str(), (folder + "/" + name).c_str()));
+
+	bigtime_t start = system_time();
+	GameStyle style("Huge");
+	bigtime_t elapsed = system_time() - start;
+	EXPECT_STREQ("Huge", style.StyleName());
+	for (const char* name : kAllSprites)
+		EXPECT_TRUE(IsBuiltIn(style, name));
+	EXPECT_EQ(BRect(0, 0, 23, 23), style.TileSize());
+	// Loosely: decoding them would take seconds.
+	EXPECT_LT(elapsed, 1000000);
+}
+
+
+// Images are told apart by their content: a JPEG under a theme name is read, its size taken
+// from its frame header.
+TEST_F(GameStyleTest, JpegThemeImagesAreRead)
+{
+	std::string source(__FILE__);
+	source = source.substr(0, source.rfind('/')) + "/../fuzz/corpus/image/";
+	for (const char* file : {"baseline.jpg", "progressive.jpg"}) {
+		std::string bytes = TestEnvironment::ReadFile(source + file);
+		ASSERT_FALSE(bytes.empty()) << file;
+		std::string theme = std::string("Jpeg ") + file;
+		Put(theme, "flag.png", bytes);
+		GameStyle style(theme.c_str());
+		ASSERT_NE(style.FlagSprite(), nullptr);
+		EXPECT_EQ(BRect(0, 0, 15, 7), style.FlagSprite()->Bounds()) << file;
+	}
+}
