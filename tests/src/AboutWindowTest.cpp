@@ -55,7 +55,7 @@ TEST_F(AboutWindowTest, BorderlessPictureInTheMiddleOfTheScreen)
 	}
 	EXPECT_GT(differing, 600);
 	window->PostMessage(B_QUIT_REQUESTED);
-	DialogTest::WaitFor([window] { return !DialogTest::WindowExists(window); });
+	DialogTest::WaitUntilGone(window);
 }
 
 TEST_F(AboutWindowTest, AnyButtonClosesIt)
@@ -64,7 +64,7 @@ TEST_F(AboutWindowTest, AnyButtonClosesIt)
 			B_TERTIARY_MOUSE_BUTTON}) {
 		AboutWindow* window = Open();
 		DialogTest::Screen()->Click(BPoint(400, 300), button);
-		EXPECT_TRUE(DialogTest::WaitFor([window] { return !DialogTest::WindowExists(window); }))
+		EXPECT_TRUE(DialogTest::WaitUntilGone(window))
 			<< button;
 	}
 }
@@ -98,7 +98,7 @@ TEST_F(AboutWindowTest, OtherWindowsTakeNoInputWhileItIsOpen)
 	EXPECT_TRUE(DialogTest::WindowExists(about));
 
 	DialogTest::Screen()->Click(BPoint(500, 400));
-	ASSERT_TRUE(DialogTest::WaitFor([about] { return !DialogTest::WindowExists(about); }));
+	ASSERT_TRUE(DialogTest::WaitUntilGone(about));
 	DialogTest::Screen()->Click(BPoint(50, 50));
 	ASSERT_TRUE(DialogTest::Screen()->WaitUntilIdle());
 	EXPECT_EQ(counter->fClicks, 2);

@@ -64,11 +64,11 @@ protected:
 	{
 		if (DialogTest::WindowExists(fWindow)) {
 			fWindow->PostMessage(B_QUIT_REQUESTED);
-			DialogTest::WaitFor([this] { return !DialogTest::WindowExists(fWindow); });
+			DialogTest::WaitUntilGone(fWindow);
 		}
 		if (fMain != nullptr) {
 			fMain->PostMessage(B_QUIT_REQUESTED);
-			DialogTest::WaitFor([this] { return !DialogTest::WindowExists(fMain); });
+			DialogTest::WaitUntilGone(fMain);
 		}
 	}
 
@@ -203,7 +203,7 @@ TEST_F(CustomWindowTest, OkWithTwoOversizeValuesAlertsTwiceStoresAndClosesAndSwi
 	EXPECT_NE(alerts[0].FindFirst("width of up to 40"), -1);
 	EXPECT_NE(alerts[1].FindFirst("height of up to 27"), -1);
 
-	ASSERT_TRUE(DialogTest::WaitFor([this] { return !DialogTest::WindowExists(fWindow); }));
+	ASSERT_TRUE(DialogTest::WaitUntilGone(fWindow));
 	EXPECT_EQ(gCustomWidth, 40);
 	EXPECT_EQ(gCustomHeight, 27);
 	EXPECT_EQ(gCustomMines, 0);	// no lower limit for the mines
@@ -233,7 +233,7 @@ TEST_F(CustomWindowTest, EscapeClosesWithoutStoringAndShiftEscapeDoesNot)
 	EXPECT_TRUE(DialogTest::WindowExists(fWindow));
 
 	DialogTest::Screen()->PressKey(B_ESCAPE, B_CAPS_LOCK);	// lock keys don't stop it
-	ASSERT_TRUE(DialogTest::WaitFor([this] { return !DialogTest::WindowExists(fWindow); }));
+	ASSERT_TRUE(DialogTest::WaitUntilGone(fWindow));
 	EXPECT_EQ(gCustomWidth, 8);
 }
 
@@ -247,7 +247,7 @@ TEST_F(CustomWindowTest, CancelClosesWithoutStoring)
 	}
 	ASSERT_NE(cancel, nullptr);
 	DialogTest::ClickView(cancel);
-	ASSERT_TRUE(DialogTest::WaitFor([this] { return !DialogTest::WindowExists(fWindow); }));
+	ASSERT_TRUE(DialogTest::WaitUntilGone(fWindow));
 	EXPECT_EQ(gCustomMines, 10);
 }
 

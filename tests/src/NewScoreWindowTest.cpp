@@ -37,7 +37,7 @@ protected:
 	static void Close(BWindow* window)
 	{
 		window->PostMessage(B_QUIT_REQUESTED);
-		ASSERT_TRUE(DialogTest::WaitFor([window] { return !DialogTest::WindowExists(window); }));
+		ASSERT_TRUE(DialogTest::WaitUntilGone(window));
 	}
 };
 
@@ -78,7 +78,7 @@ TEST_F(NewScoreWindowTest, TypingReplacesTheOldNameAndCloseWritesTheRecord)
 	}
 	ASSERT_NE(close, nullptr);
 	DialogTest::ClickView(close);
-	ASSERT_TRUE(DialogTest::WaitFor([window] { return !DialogTest::WindowExists(window); }));
+	ASSERT_TRUE(DialogTest::WaitUntilGone(window));
 	EXPECT_EQ(gBestTimes[DIFFICULTY_EXPERT].Time(), 123);
 	EXPECT_STREQ(gBestTimes[DIFFICULTY_EXPERT].Name().String(), "Grace ");	// not trimmed
 }
@@ -101,7 +101,7 @@ TEST_F(NewScoreWindowTest, EnterPressesClose)
 	NewScoreWindow* window = Open(9, DIFFICULTY_BEGINNER);
 	DialogTest::Screen()->TypeText("Lin");
 	DialogTest::Screen()->PressKey(B_ENTER);
-	ASSERT_TRUE(DialogTest::WaitFor([window] { return !DialogTest::WindowExists(window); }));
+	ASSERT_TRUE(DialogTest::WaitUntilGone(window));
 	EXPECT_STREQ(gBestTimes[DIFFICULTY_BEGINNER].Name().String(), "Lin");
 }
 

@@ -25,7 +25,7 @@ protected:
 	{
 		if (fWindow != nullptr && DialogTest::WindowExists(fWindow)) {
 			fWindow->PostMessage(B_QUIT_REQUESTED);
-			DialogTest::WaitFor([this] { return !DialogTest::WindowExists(fWindow); });
+			DialogTest::WaitUntilGone(fWindow);
 		}
 	}
 
@@ -122,7 +122,7 @@ TEST_F(ScoreWindowTest, EscapeCloses)
 {
 	Open();
 	DialogTest::Screen()->PressKey(B_ESCAPE);
-	ASSERT_TRUE(DialogTest::WaitFor([this] { return !DialogTest::WindowExists(fWindow); }));
+	ASSERT_TRUE(DialogTest::WaitUntilGone(fWindow));
 	EXPECT_EQ(gBestTimes[0].Time(), 999);
 }
 

@@ -84,6 +84,23 @@ WindowExists(BWindow* window)
 }
 
 
+bool
+WaitUntilGone(BWindow* window, bigtime_t timeout)
+{
+	return WaitFor([window] { return !WindowExists(window); }, timeout);
+}
+
+
+bool
+WaitUntilDrawn(BWindow* window, bigtime_t timeout)
+{
+	return WaitFor([window] {
+		BPrivate::HeadlessSurfaceInfo info;
+		return Screen()->GetSurfaceInfo(window, &info) && info.visible && info.presents > 0;
+	}, timeout);
+}
+
+
 void
 Show(BWindow* window)
 {
@@ -211,7 +228,7 @@ DismissAlert(BAlert* alert)
 		button = alert->ButtonAt(0);
 	}
 	ClickViewNoWait(button);
-	WaitFor([alert] { return !WindowExists(alert); });
+	WaitUntilGone(alert);
 }
 
 

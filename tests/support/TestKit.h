@@ -44,6 +44,10 @@ bool WaitFor(const std::function<bool()>& condition, bigtime_t timeout = 5000000
 
 // True while the window is in the application's window list (the pointer is only compared).
 bool WindowExists(BWindow* window);
+// Waits until the window has left that list; false after the timeout.
+bool WaitUntilGone(BWindow* window, bigtime_t timeout = 5000000);
+// Waits until the window is shown and has presented a frame; false after the timeout.
+bool WaitUntilDrawn(BWindow* window, bigtime_t timeout = 5000000);
 
 // Shows a window (optionally making it the focused one) and waits until it has drawn.
 void Show(BWindow* window);

@@ -70,7 +70,7 @@ TEST_F(AlertTest, GoReturnsTheClickedButtonAndNotBefore)
 	}
 	ClickView(maybe);
 	EXPECT_EQ(go.Result(), 1);
-	EXPECT_TRUE(WaitFor([alert] { return !WindowExists(alert); }));
+	EXPECT_TRUE(WaitUntilGone(alert));
 }
 
 
@@ -97,7 +97,7 @@ TEST_P(AlertKeyTest, KeyAnswersTheAlert)
 	ASSERT_EQ(WaitForAlert(), alert);
 	Screen()->PressKey(key.key);
 	EXPECT_EQ(go.Result(), key.expected) << key.name;
-	EXPECT_TRUE(WaitFor([alert] { return !WindowExists(alert); }));
+	EXPECT_TRUE(WaitUntilGone(alert));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, AlertKeyTest, testing::Values(

@@ -328,10 +328,7 @@ TEST(AlertLookTest, InfoAlertShowsABlueIconAndItsButtons)
 	BAlert* alert = new BAlert("Talvane", "For your current screen size and theme, you can "
 		"have a width of up to 40 tiles.", "Cancel", "OK");
 	alert->Go(nullptr);
-	ASSERT_TRUE(WaitFor([alert] {
-		BPrivate::HeadlessSurfaceInfo info;
-		return Screen()->GetSurfaceInfo(alert, &info) && info.visible && info.presents > 0;
-	}));
+	ASSERT_TRUE(WaitUntilDrawn(alert));
 	Idle();
 	std::unique_ptr<BBitmap> grab(Screen()->GrabWindow(alert));
 	ASSERT_NE(grab, nullptr);
@@ -348,13 +345,7 @@ TEST(AlertLookTest, InfoAlertShowsABlueIconAndItsButtons)
 		EXPECT_TRUE(ok->IsDefault());
 	}
 	ClickView(ok);
-	EXPECT_TRUE(WaitFor([alert] {
-		for (int32 i = 0; i < be_app->CountWindows(); i++) {
-			if (be_app->WindowAt(i) == alert)
-				return false;
-		}
-		return true;
-	}));
+	EXPECT_TRUE(WaitUntilGone(alert));
 }
 
 
@@ -375,10 +366,7 @@ TEST_P(AlertIconTest, EachTypeHasItsIcon)
 		"and it takes more than one line to say.", "Never mind", "Cancel", "OK",
 		B_WIDTH_AS_USUAL, icon.type);
 	alert->Go(nullptr);
-	ASSERT_TRUE(WaitFor([alert] {
-		BPrivate::HeadlessSurfaceInfo info;
-		return Screen()->GetSurfaceInfo(alert, &info) && info.visible && info.presents > 0;
-	}));
+	ASSERT_TRUE(WaitUntilDrawn(alert));
 	Idle();
 	std::unique_ptr<BBitmap> grab(Screen()->GrabWindow(alert));
 	ASSERT_NE(grab, nullptr);
@@ -393,13 +381,7 @@ TEST_P(AlertIconTest, EachTypeHasItsIcon)
 		EXPECT_GE(alert->ButtonAt(0)->Frame().left, 12);
 	}
 	Screen()->PressKey(B_ESCAPE);
-	EXPECT_TRUE(WaitFor([alert] {
-		for (int32 i = 0; i < be_app->CountWindows(); i++) {
-			if (be_app->WindowAt(i) == alert)
-				return false;
-		}
-		return true;
-	}));
+	EXPECT_TRUE(WaitUntilGone(alert));
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, AlertIconTest, testing::Values(
