@@ -23,101 +23,114 @@ static const Rows kPocket = {
 	".....*..",
 };
 
-TEST_F(FieldViewTest, BlankTileOpensItsRegionAndBorderOnly)
+// One plain click on a laid board, and the board it leaves.
+struct ClickCase {
+	const char*	name;
+	Rows		board;
+	int32		x;
+	int32		y;
+	Rows		expected;
+	uint16		flags;
+};
+
+class FieldViewClickTest : public FieldViewTest,
+	public testing::WithParamInterface<ClickCase> {
+};
+
+TEST_P(FieldViewClickTest, OpensWhatTheRulesAllow)
 {
-	fGame.Lay(kPocket);
-	fGame.Click(0, 0);
-	EXPECT_EQ(fGame.Picture(), (Rows{
-		"002.....",
-		"003.....",
-		"235.....",
-		"........",
-		"........",
-		"........",
-		"........",
-		"........",
-	}));
+	const ClickCase& click = GetParam();
+	fGame.Lay(click.board);
+	fGame.Click(click.x, click.y);
+	EXPECT_EQ(fGame.Picture(), click.expected);
+	EXPECT_EQ(fGame.Flags(), click.flags);
 	EXPECT_EQ(gGameState, GAME_IN_PROGRESS);
 	EXPECT_EQ(fGame.Face(), FACE_SMILEY);
 }
 
-TEST_F(FieldViewTest, NumberedTileOpensAlone)
-{
-	fGame.Lay(kPocket);
-	fGame.Click(2, 2);
-	Rows picture = fGame.Picture();
-	EXPECT_EQ(picture[2], "..5.....");
-	EXPECT_EQ(picture[0], "........");
-}
-
-TEST_F(FieldViewTest, FlagsInsideARegionStopTheFlood)
-{
+INSTANTIATE_TEST_SUITE_P(Boards, FieldViewClickTest, testing::Values(
+	// A blank tile opens its region and the region's border, nothing beyond.
+	ClickCase{"BlankTileOpensItsRegionAndBorderOnly", kPocket, 0, 0, {
+			"002.....",
+			"003.....",
+			"235.....",
+			"........",
+			"........",
+			"........",
+			"........",
+			"........",
+		}, 0},
+	ClickCase{"NumberedTileOpensAlone", kPocket, 2, 2, {
+			"........",
+			"........",
+			"..5.....",
+			"........",
+			"........",
+			"........",
+			"........",
+			"........",
+		}, 0},
 	// A wall of flags shuts the top-left corner off from the rest of a mine-free board.
-	fGame.Lay({
-		"...F....",
-		"...F....",
-		"...F....",
-		"...F....",
-		"FFFF....",
-		"........",
-		"........",
-		".......*",
+	ClickCase{"FlagsInsideARegionStopTheFlood", {
+			"...F....",
+			"...F....",
+			"...F....",
+			"...F....",
+			"FFFF....",
+			"........",
+			"........",
+			".......*",
+		}, 0, 0, {
+			"000F....",
+			"000F....",
+			"000F....",
+			"000F....",
+			"FFFF....",
+			"........",
+			"........",
+			"........",
+		}, 8},
+	ClickCase{"FlaggedBlankOpensItsNeighboursAndKeepsItsFlag", {
+			"F.......",
+			"........",
+			"........",
+			"........",
+			"........",
+			"........",
+			"........",
+			".......*",
+		}, 0, 0, {
+			"F0000000",
+			"00000000",
+			"00000000",
+			"00000000",
+			"00000000",
+			"00000000",
+			"00000011",
+			"0000001.",
+		}, 1},
+	ClickCase{"FlaggedNumberedTileIgnoresAPlainClick", {
+			"*F......",
+			"........",
+			"........",
+			"........",
+			"........",
+			"........",
+			"........",
+			"........",
+		}, 1, 0, {
+			".F......",
+			"........",
+			"........",
+			"........",
+			"........",
+			"........",
+			"........",
+			"........",
+		}, 1}),
+	[](const testing::TestParamInfo<ClickCase>& test) {
+		return std::string(test.param.name);
 	});
-	fGame.Click(0, 0);
-	EXPECT_EQ(fGame.Picture(), (Rows{
-		"000F....",
-		"000F....",
-		"000F....",
-		"000F....",
-		"FFFF....",
-		"........",
-		"........",
-		"........",
-	}));
-}
-
-TEST_F(FieldViewTest, FlaggedBlankOpensItsNeighboursAndKeepsItsFlag)
-{
-	fGame.Lay({
-		"F.......",
-		"........",
-		"........",
-		"........",
-		"........",
-		"........",
-		"........",
-		".......*",
-	});
-	fGame.Click(0, 0);
-	EXPECT_EQ(fGame.Picture(), (Rows{
-		"F0000000",
-		"00000000",
-		"00000000",
-		"00000000",
-		"00000000",
-		"00000000",
-		"00000011",
-		"0000001.",
-	}));
-	EXPECT_EQ(fGame.Flags(), 1);
-}
-
-TEST_F(FieldViewTest, FlaggedNumberedTileIgnoresAPlainClick)
-{
-	fGame.Lay({
-		"*F......",
-		"........",
-		"........",
-		"........",
-		"........",
-		"........",
-		"........",
-		"........",
-	});
-	fGame.Click(1, 0);
-	EXPECT_EQ(fGame.Picture()[0], ".F......");
-	EXPECT_EQ(fGame.Picture()[1], "........");
-}
 
 // The chord board: tile (1,1) shows 2, with mines at (0,0) and (2,1).
 struct ChordCase {
