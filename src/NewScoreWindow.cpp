@@ -1,6 +1,7 @@
 #include "NewScoreWindow.h"
 
 #include "Globals.h"
+#include "Settings.h"
 
 #include <Button.h>
 #include <InterfaceDefs.h>
@@ -71,5 +72,7 @@ NewScoreWindow::QuitRequested()
 	if (name.Length() == 0)
 		name = "Anonymous";
 	gBestTimes[fDifficulty].Set(fTime, name.String());
+	// Written at once: a crash or a lost display later must not take the record away.
+	SaveGameSettings();
 	return true;
 }

@@ -12,6 +12,7 @@
 #include "Globals.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -26,6 +27,10 @@ const uint16 kMaxCustomWidth = 400;
 const uint16 kMaxCustomHeight = 250;
 const uint16 kMinCustomSide = 6;
 const uint16 kMaxTime = 999;
+
+// The dialogs, the main window and main() may save at once from their threads; one at a
+// time, so each save writes a whole file of its own.
+std::mutex sSaveLock;
 
 }	// namespace
 
@@ -169,6 +174,8 @@ LoadGameSettings()
 status_t
 SaveGameSettings(const char* path)
 {
+	std::lock_guard<std::mutex> saving(sSaveLock);
+
 	// Follow a link to the file it names, so the link itself survives the rename.
 	BEntry target(path, true);
 	BPath targetPath;

@@ -3,6 +3,7 @@
 #include <AppPrivate.h>
 #include <MainLoop.h>
 #include <MessagePrivate.h>
+#include <ModalWait.h>
 #include <Roster.h>
 
 #include <atomic>
@@ -217,6 +218,7 @@ BApplication::_Init(const char* signature, status_t* error)
 	fState->isApplication = true;
 	fThread = NewThreadId();
 	fState->thread = fThread;
+	SetApplicationQuitting(false);
 
 	be_app = this;
 	be_app_messenger = BMessenger(this);
@@ -227,7 +229,9 @@ BApplication::_Init(const char* signature, status_t* error)
 
 BApplication::~BApplication()
 {
-	// Windows still open when the application goes away are closed without asking.
+	// Windows still open when the application goes away are closed without asking; one
+	// waiting for an alert's answer gets it first.
+	SetApplicationQuitting(true);
 	for (const WindowEntry& entry : WindowSnapshot()) {
 		std::shared_ptr<LooperState> state = LooperStateFor(entry.looperToken);
 		if (state && state->LockIfAlive(B_INFINITE_TIMEOUT))
@@ -235,6 +239,7 @@ BApplication::~BApplication()
 	}
 	be_app_messenger = BMessenger();
 	be_app = nullptr;
+	SetApplicationQuitting(false);
 }
 
 
@@ -284,6 +289,9 @@ BApplication::Quit()
 bool
 BApplication::QuitRequested()
 {
+	// A window whose thread waits for an alert could not be asked: the alerts are answered
+	// (and new ones answered at once) for as long as the application is quitting.
+	SetApplicationQuitting(true);
 	for (const WindowEntry& entry : WindowSnapshot()) {
 		std::shared_ptr<LooperState> state = LooperStateFor(entry.looperToken);
 		// A window that closed meanwhile needs no asking.
@@ -292,6 +300,7 @@ BApplication::QuitRequested()
 		BLooper* looper = state->looper;
 		if (!looper->QuitRequested()) {
 			looper->Unlock();
+			SetApplicationQuitting(false);
 			return false;
 		}
 		looper->Quit();
@@ -352,6 +361,12 @@ BApplication::DispatchMessage(BMessage* message, BHandler* handler)
 			break;
 		case B_APP_ACTIVATED:
 			AppActivated(message->GetBool("active", true));
+			break;
+		case B_QUIT_REQUESTED:
+			if (QuitRequested())
+				Quit();
+			else
+				SetApplicationQuitting(false);
 			break;
 		default:
 			BLooper::DispatchMessage(message, handler);

@@ -5,6 +5,7 @@
 #include <Handler.h>
 #include <LooperPrivate.h>
 #include <MainLoop.h>
+#include <ModalWait.h>
 
 #include <atomic>
 #include <chrono>
@@ -65,6 +66,8 @@ LooperState::~LooperState()
 status_t
 LooperState::Post(BMessage* message, bool atFront)
 {
+	// Read first: once queued the message belongs to the loop thread.
+	bool quitRequest = message->what == B_QUIT_REQUESTED;
 	{
 		std::lock_guard<std::mutex> guard(fMutex);
 		if (!fAccepting) {
@@ -82,6 +85,9 @@ LooperState::Post(BMessage* message, bool atFront)
 		if (MainLoopHook* hook = GetMainLoopHook())
 			hook->Wake();
 	}
+	// A looper blocked in an alert must get to its quit request.
+	if (quitRequest)
+		AnswerModalWaitsOf(token);
 	return B_OK;
 }
 
@@ -148,6 +154,18 @@ LooperState::QueuedCount()
 {
 	std::lock_guard<std::mutex> guard(fMutex);
 	return fQueue.size();
+}
+
+
+bool
+LooperState::HasQueued(uint32 what)
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	for (const BMessage* message : fQueue) {
+		if (message->what == what)
+			return true;
+	}
+	return false;
 }
 
 

@@ -34,6 +34,8 @@ public:
 	// Counts one message as finished (dispatched or dropped).
 			void			MessageDone();
 			size_t			QueuedCount();
+	// True while a message with this code waits in the queue.
+			bool			HasQueued(uint32 what);
 
 	// Refuses further posts.
 			void			StopAccepting();

@@ -4,6 +4,7 @@
 #include <Invoker.h>
 #include <Message.h>
 #include <MessageFilter.h>
+#include <Messenger.h>
 #include <Screen.h>
 #include <TextView.h>
 
@@ -13,6 +14,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+
+#include <ModalWait.h>
 
 #include "AlertIcon.h"
 #include "ControlLook.h"
@@ -70,6 +73,8 @@ private:
 namespace {
 
 const uint32 kButtonMessage = '_ALB';
+// A quit is under way: answered as Escape would.
+const uint32 kQuitAnswerMessage = '_ALQ';
 const float kMargin = 12;
 const float kIconGap = 14;
 const float kButtonGap = 8;
@@ -245,6 +250,20 @@ BAlert::~BAlert()
 int32
 BAlert::Go()
 {
+	int32 waitId = BeginModalWait(BMessenger(this), kQuitAnswerMessage);
+	if (waitId == 0) {
+		// Asked while quitting: the answer is Escape's, and nothing shows.
+		int32 result = _EscapeIndex();
+		if (Lock())
+			Quit();
+		return result;
+	}
+
+	// The caller's window shows what it drew just before asking, although its thread now
+	// waits: nothing else it has queued is handled meanwhile.
+	if (BWindow* caller = dynamic_cast<BWindow*>(LooperOfThisThread()))
+		caller->UpdateIfNeeded();
+
 	AlertWait wait;
 	fWait = &wait;
 	// From here on the alert runs in its own thread and deletes itself when answered;
@@ -253,8 +272,11 @@ BAlert::Go()
 		Show();
 		Unlock();
 	}
-	std::unique_lock<std::mutex> lock(wait.lock);
-	wait.changed.wait(lock, [&wait] { return wait.done; });
+	{
+		std::unique_lock<std::mutex> lock(wait.lock);
+		wait.changed.wait(lock, [&wait] { return wait.done; });
+	}
+	EndModalWait(waitId);
 	return wait.result;
 }
 
@@ -314,6 +336,10 @@ BAlert::MessageReceived(BMessage* message)
 		int32 which = 0;
 		if (message->FindInt32("which", &which) == B_OK)
 			_Finish(which, true);
+		return;
+	}
+	if (message->what == kQuitAnswerMessage) {
+		_Finish(_EscapeIndex(), true);
 		return;
 	}
 	BWindow::MessageReceived(message);

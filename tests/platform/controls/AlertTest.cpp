@@ -1,6 +1,8 @@
 #include "ControlsTestSupport.h"
 
 #include <Alert.h>
+#include <Bitmap.h>
+#include <Messenger.h>
 #include <Button.h>
 #include <Invoker.h>
 #include <Screen.h>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -239,6 +242,109 @@ TEST_F(AlertTest, WidthFromWidestMakesButtonsEqual)
 	ASSERT_EQ(WaitForAlert(), alert);
 	Screen()->PressKey(B_ESCAPE);
 	EXPECT_EQ(go.Result(), 0);
+}
+
+// A window whose handler asks an alert, as the game's dialogs do; the answer outlives it.
+class AskingWindow : public RecordingWindow {
+public:
+	static const uint32 kAsk = 'Task';
+
+	AskingWindow(std::shared_ptr<std::atomic<int32>> answer, rgb_color paintFirst)
+		:
+		RecordingWindow(BRect(50, 50, 249, 149), "Asker"),
+		fAnswer(answer),
+		fPaintFirst(paintFirst)
+	{
+	}
+
+	virtual void MessageReceived(BMessage* message)
+	{
+		if (message->what == kAsk) {
+			// Drawn just before asking: the window must show it while it waits.
+			Background()->SetViewColor(fPaintFirst);
+			Background()->Invalidate();
+			*fAnswer = (new BAlert("Talvane", "Sure?", "No", "Yes"))->Go();
+			return;
+		}
+		RecordingWindow::MessageReceived(message);
+	}
+
+private:
+	std::shared_ptr<std::atomic<int32>> fAnswer;
+	rgb_color fPaintFirst;
+};
+
+
+const rgb_color kAskedColour = {200, 40, 40, 255};
+
+
+bool
+WindowShows(BWindow* window, rgb_color colour)
+{
+	std::unique_ptr<BBitmap> grab(Screen()->GrabWindow(window));
+	if (grab == nullptr)
+		return false;
+	const uint8* pixel = static_cast<const uint8*>(grab->Bits()) + 10 * grab->BytesPerRow()
+		+ 10 * 4;
+	return pixel[2] == colour.red && pixel[1] == colour.green && pixel[0] == colour.blue;
+}
+
+
+TEST_F(AlertTest, TheWindowWaitingForAnAlertShowsWhatItDrewBeforeAsking)
+{
+	auto answer = std::make_shared<std::atomic<int32>>(-2);
+	AskingWindow* asker = new AskingWindow(answer, kAskedColour);
+	ShowAndActivate(asker);
+	EXPECT_FALSE(WindowShows(asker, kAskedColour));
+
+	asker->PostMessage(AskingWindow::kAsk);
+	BAlert* alert = WaitForAlert();
+	ASSERT_NE(alert, nullptr);
+	EXPECT_TRUE(WindowShows(asker, kAskedColour));
+	EXPECT_EQ(answer->load(), -2);
+
+	Screen()->PressKey(B_ENTER);
+	EXPECT_TRUE(WaitFor([answer] { return answer->load() == 1; }));
+	Close(asker);
+}
+
+
+TEST_F(AlertTest, AQuitRequestToTheWaitingWindowAnswersAsEscapeAndCloses)
+{
+	auto answer = std::make_shared<std::atomic<int32>>(-2);
+	AskingWindow* asker = new AskingWindow(answer, kAskedColour);
+	ShowAndActivate(asker);
+	asker->PostMessage(AskingWindow::kAsk);
+	BAlert* alert = WaitForAlert();
+	ASSERT_NE(alert, nullptr);
+
+	// As the close box does.
+	BMessenger(asker).SendMessage(B_QUIT_REQUESTED);
+	EXPECT_TRUE(WaitFor([answer] { return answer->load() != -2; }));
+	EXPECT_EQ(answer->load(), 0);
+	EXPECT_TRUE(WaitFor([asker] { return !StillListed(asker); }));
+	EXPECT_TRUE(WaitFor([alert] { return !StillListed(alert); }));
+}
+
+
+TEST_F(AlertTest, AnAlertAskedWithAQuitRequestQueuedAnswersAtOnceUnseen)
+{
+	auto answer = std::make_shared<std::atomic<int32>>(-2);
+	AskingWindow* asker = new AskingWindow(answer, kAskedColour);
+	ShowAndActivate(asker);
+	int32 windowsBefore = be_app->CountWindows();
+	{
+		// Both queued before the window gets to either.
+		BAutolock lock(asker);
+		asker->PostMessage(AskingWindow::kAsk);
+		asker->PostMessage(B_QUIT_REQUESTED);
+	}
+	EXPECT_TRUE(WaitFor([answer] { return answer->load() != -2; }));
+	EXPECT_EQ(answer->load(), 0);
+	EXPECT_TRUE(WaitFor([asker] { return !StillListed(asker); }));
+	EXPECT_EQ(be_app->CountWindows(), windowsBefore - 1);
+	for (const BPrivate::HeadlessSurfaceInfo& info : Screen()->Surfaces())
+		EXPECT_NE(info.title, "Talvane");
 }
 
 }	// namespace
