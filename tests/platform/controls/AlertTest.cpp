@@ -2,9 +2,9 @@
 
 #include <Alert.h>
 #include <Bitmap.h>
-#include <Messenger.h>
 #include <Button.h>
 #include <Invoker.h>
+#include <Messenger.h>
 #include <Screen.h>
 #include <TextView.h>
 
@@ -322,8 +322,8 @@ TEST_F(AlertTest, AQuitRequestToTheWaitingWindowAnswersAsEscapeAndCloses)
 	BMessenger(asker).SendMessage(B_QUIT_REQUESTED);
 	EXPECT_TRUE(WaitFor([answer] { return answer->load() != -2; }));
 	EXPECT_EQ(answer->load(), 0);
-	EXPECT_TRUE(WaitFor([asker] { return !StillListed(asker); }));
-	EXPECT_TRUE(WaitFor([alert] { return !StillListed(alert); }));
+	EXPECT_TRUE(WaitFor([asker] { return !WindowExists(asker); }));
+	EXPECT_TRUE(WaitFor([alert] { return !WindowExists(alert); }));
 }
 
 
@@ -341,7 +341,7 @@ TEST_F(AlertTest, AnAlertAskedWithAQuitRequestQueuedAnswersAtOnceUnseen)
 	}
 	EXPECT_TRUE(WaitFor([answer] { return answer->load() != -2; }));
 	EXPECT_EQ(answer->load(), 0);
-	EXPECT_TRUE(WaitFor([asker] { return !StillListed(asker); }));
+	EXPECT_TRUE(WaitFor([asker] { return !WindowExists(asker); }));
 	EXPECT_EQ(be_app->CountWindows(), windowsBefore - 1);
 	for (const BPrivate::HeadlessSurfaceInfo& info : Screen()->Surfaces())
 		EXPECT_NE(info.title, "Talvane");
