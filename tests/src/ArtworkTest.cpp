@@ -252,6 +252,59 @@ TEST_P(ArtworkTest, EveryLedDigitReadsBackByItsSegments)
 }
 
 
+// Every segment stands apart: in the 8 the pixels that glow at all (a quarter of the
+// brightest: a half-lit pixel still bridges a gap to the eye) fall into seven pieces, none
+// joined to another through a shared edge (a shared corner, the diagonal gap, is allowed),
+// each holding one segment centre.
+TEST_P(ArtworkTest, SegmentsOfTheEightStandApart)
+{
+	SpriteSet set = Set();
+	Picture eight = set.Load("led8.png");
+	ASSERT_FALSE(eight.pixels.empty()) << set.Name();
+	DigitFrame frame;
+	ASSERT_TRUE(FindFrame(eight, &frame)) << set.Name();
+	const double glow = frame.litLevel / 2;
+
+	std::vector<int> piece(eight.pixels.size(), -1);
+	int pieces = 0;
+	for (int32 start = 0; start < (int32)eight.pixels.size(); start++) {
+		if (piece[start] >= 0 || Luminance(eight.pixels[start]) < glow)
+			continue;
+		std::vector<int32> stack = {start};
+		piece[start] = pieces;
+		while (!stack.empty()) {
+			int32 at = stack.back();
+			stack.pop_back();
+			int32 x = at % eight.width;
+			int32 y = at / eight.width;
+			const int32 kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+			for (const auto& stepBy : kSteps) {
+				int32 nx = x + stepBy[0];
+				int32 ny = y + stepBy[1];
+				if (nx < 0 || ny < 0 || nx >= eight.width || ny >= eight.height)
+					continue;
+				int32 next = ny * eight.width + nx;
+				if (piece[next] < 0 && Luminance(eight.pixels[next]) >= glow) {
+					piece[next] = pieces;
+					stack.push_back(next);
+				}
+			}
+		}
+		pieces++;
+	}
+	EXPECT_EQ(7, pieces) << set.Name();
+
+	std::vector<bool> taken(pieces, false);
+	for (const auto& [segment, where] : SegmentCentres(frame)) {
+		int which = piece[where.second * eight.width + where.first];
+		ASSERT_GE(which, 0) << set.Name() << ": segment " << segment << " not lit";
+		EXPECT_FALSE(taken[which]) << set.Name() << ": segment " << segment
+			<< " runs into another";
+		taken[which] = true;
+	}
+}
+
+
 // The counter and the timer draw each digit one column less than its width to the right
 // of the one before, hiding that column.
 TEST_P(ArtworkTest, OverlappingDigitsKeepTwoDarkColumnsApart)
