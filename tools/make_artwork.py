@@ -8,6 +8,8 @@ digits, pennants) are drawn into a mask at 16x and box-filtered down, then
 laid over the flat base in their colour.
 
 Usage: make_artwork.py [repository root]   (default: the parent of tools/)
+Needs Pillow (Debian: python3-pil) and the DejaVu or URW fonts; the same versions
+give byte-identical files, so a rerun shows only what a change of this file did.
 """
 
 import os
