@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <unistd.h>
 
 namespace BPrivate {
 
@@ -26,8 +27,11 @@ ChooseBackend()
 
 	if (DisplayBackend* backend = CreateSDLDisplay())
 		return backend;
-	fprintf(stderr, "Talvane: no display could be opened; running without one.\n");
-	return new HeadlessDisplay();
+	// A game nobody can see would run for ever: stop here, before anything is loaded or
+	// saved. The reason is on standard error already; other threads may be running, so
+	// nothing is torn down.
+	fflush(stdout);
+	_exit(1);
 }
 
 }	// namespace

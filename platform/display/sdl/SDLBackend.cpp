@@ -2,6 +2,7 @@
 // here at once, and the SDL work is carried out on the main thread (see Perform).
 
 #include "SDLBackend.h"
+#include "SDLVideoDriver.h"
 #include "X11Desktop.h"
 
 #include <Looper.h>
@@ -9,6 +10,7 @@
 #include <SDLDisplay.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -46,15 +48,17 @@ BPrivate::SDLBackend::Open()
 	SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
 	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-		fprintf(stderr, "Talvane: cannot open the display (%s)\n", SDL_GetError());
+	BString failure;
+	if (!OpenSDLVideo(&failure)) {
+		fprintf(stderr, "%s: %s\n", program_invocation_short_name, failure.String());
 		return false;
 	}
 	// SDL_WaitEventTimeout only really blocks while some window exists.
 	fKeepAlive = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
 	fEventType = SDL_RegisterEvents(1);
 	if (fKeepAlive == nullptr || fEventType == static_cast<uint32>(-1)) {
-		fprintf(stderr, "Talvane: cannot open the display (%s)\n", SDL_GetError());
+		fprintf(stderr, "%s: cannot open the display (%s)\n", program_invocation_short_name,
+			SDL_GetError());
 		if (fKeepAlive != nullptr)
 			SDL_DestroyWindow(fKeepAlive);
 		fKeepAlive = nullptr;
