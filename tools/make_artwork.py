@@ -80,7 +80,7 @@ CLASSIC = {
 	"ledBack": (0, 0, 0),
 	"ledOn": (255, 24, 16),
 	# Unlit segments only hint at the digit's shape.
-	"ledOff": (40, 4, 3),
+	"ledOff": (34, 4, 3),
 }
 
 MIDNIGHT = dict(CLASSIC)
