@@ -43,6 +43,8 @@ public:
 								bool failIfExists = false);
 
 private:
+	friend class BEntry;
+
 			status_t		_OpenPath(const char* path);
 			status_t		_NextName(char** name);
 

@@ -213,8 +213,7 @@ BDirectory::GetNextEntry(BEntry* entry, bool traverse)
 		entry->Unset();
 		return status;
 	}
-	std::string path = JoinPath(fPath, name);
-	return entry->SetTo(path.c_str(), traverse);
+	return entry->SetTo(this, name, traverse);
 }
 
 

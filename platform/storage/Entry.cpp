@@ -139,6 +139,14 @@ BEntry::SetTo(const BDirectory* dir, const char* path, bool traverse)
 		return fStatus = B_BAD_VALUE;
 	if (path[0] == '/' || dir == nullptr)
 		return _SetToPath(path, traverse);
+	if (dir->InitCheck() == B_OK && dir->fPath != nullptr) {
+		std::string canonical;
+		status_t status = CanonicalEntryInFolder(dir->fPath, path, traverse, &canonical);
+		if (status != B_OK)
+			return fStatus = status;
+		fPath = DuplicateString(canonical.c_str());
+		return fStatus = fPath != nullptr ? B_OK : B_NO_MEMORY;
+	}
 
 	BPath folderPath;
 	status_t status = FolderPathOf(dir, &folderPath);

@@ -173,18 +173,13 @@ CanonicalNoTraverse(const std::string& absolute, std::string* result)
 }	// namespace
 
 
-status_t
-CanonicalEntryPath(const char* path, bool traverse, std::string* result)
-{
-	std::string absolute;
-	if (!MakeAbsolutePath(path, &absolute))
-		return B_BAD_VALUE;
-	status_t status = CanonicalNoTraverse(absolute, result);
-	if (status != B_OK || !traverse)
-		return status;
+namespace {
 
-	// Follow a link at the end, one step at a time, so a dangling final target still
-	// gives an (abstract) entry, as with any other missing file.
+// Follows a link at the end, one step at a time, so a dangling final target still gives an
+// (abstract) entry, as with any other missing file.
+status_t
+FollowFinalLinks(std::string* result)
+{
 	for (int i = 0; i < B_MAX_SYMLINKS; i++) {
 		struct stat st;
 		if (lstat(result->c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
@@ -196,11 +191,45 @@ CanonicalEntryPath(const char* path, bool traverse, std::string* result)
 		target[static_cast<size_t>(length)] = '\0';
 		std::string next = target[0] == '/' ? std::string(target.data())
 			: JoinPath(ParentPathText(*result), target.data());
-		status = CanonicalNoTraverse(next, result);
+		status_t status = CanonicalNoTraverse(next, result);
 		if (status != B_OK)
 			return status;
 	}
 	return B_LINK_LIMIT;
+}
+
+}	// namespace
+
+
+status_t
+CanonicalEntryPath(const char* path, bool traverse, std::string* result)
+{
+	std::string absolute;
+	if (!MakeAbsolutePath(path, &absolute))
+		return B_BAD_VALUE;
+	status_t status = CanonicalNoTraverse(absolute, result);
+	if (status != B_OK || !traverse)
+		return status;
+	return FollowFinalLinks(result);
+}
+
+
+status_t
+CanonicalEntryInFolder(const char* folder, const char* leaf, bool traverse,
+	std::string* result)
+{
+	if (folder == nullptr || folder[0] != '/' || leaf == nullptr || leaf[0] == '\0'
+		|| std::strchr(leaf, '/') != nullptr || std::strcmp(leaf, ".") == 0
+		|| std::strcmp(leaf, "..") == 0) {
+		std::string joined = JoinPath(folder != nullptr ? folder : "", leaf != nullptr ? leaf : "");
+		return CanonicalEntryPath(joined.c_str(), traverse, result);
+	}
+	if (std::strlen(leaf) >= B_FILE_NAME_LENGTH)
+		return B_NAME_TOO_LONG;
+	*result = JoinPath(folder, leaf);
+	if (result->size() >= B_PATH_NAME_LENGTH)
+		return B_NAME_TOO_LONG;
+	return traverse ? FollowFinalLinks(result) : B_OK;
 }
 
 

@@ -30,6 +30,11 @@ std::string JoinPath(const std::string& dir, const char* leaf);
 // The canonical path of an entry: its folder resolved, the leaf kept as given (links are
 // followed only when traverse is set). The folder must exist.
 status_t CanonicalEntryPath(const char* path, bool traverse, std::string* result);
+// The same for a plain name in a folder whose path is canonical already (an open
+// BDirectory's): the folder is not resolved again, which for a folder of many files saves
+// a readlink of every component for every file. Other names take the general way.
+status_t CanonicalEntryInFolder(const char* folder, const char* leaf, bool traverse,
+	std::string* result);
 
 // Opens a path without blocking and refuses anything but a regular file.
 // openFlags are open(2) flags; the descriptor comes back in blocking mode.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -223,4 +224,54 @@ TEST(EntryTest, RelativePathsStartAtTheCurrentFolder)
 
 	ASSERT_EQ(entry.InitCheck(), B_OK);
 	EXPECT_STREQ(path.Path(), (dir + "/here").c_str());
+}
+
+
+TEST(EntryTest, EntryInAnOpenFolderIsTheOneItsPathGives)
+{
+	// The folder is opened through a link: its entries lie in the folder the link names.
+	std::string dir = TestEnvironment::MakeTempDir("infolder");
+	ASSERT_EQ(mkdir((dir + "/real").c_str(), 0755), 0);
+	ASSERT_EQ(mkdir((dir + "/real/sub").c_str(), 0755), 0);
+	ASSERT_TRUE(TestEnvironment::WriteFile(dir + "/real/file", "x"));
+	ASSERT_TRUE(TestEnvironment::WriteFile(dir + "/real/sub/inner", "x"));
+	ASSERT_EQ(symlink("real", (dir + "/via").c_str()), 0);
+	ASSERT_EQ(symlink("file", (dir + "/real/tofile").c_str()), 0);
+	ASSERT_EQ(symlink("sub", (dir + "/real/tosub").c_str()), 0);
+	ASSERT_EQ(symlink("gone", (dir + "/real/dangling").c_str()), 0);
+	ASSERT_EQ(symlink("loop", (dir + "/real/loop").c_str()), 0);
+	BDirectory folder((dir + "/via").c_str());
+	ASSERT_EQ(folder.InitCheck(), B_OK);
+	BPath real;
+	ASSERT_EQ(BEntry((dir + "/real").c_str()).GetPath(&real), B_OK);
+	std::string base = real.Path();
+
+	std::string longName(B_FILE_NAME_LENGTH, 'n');
+	for (const char* name : {"file", "missing", "tofile", "tosub", "dangling", "loop", "sub",
+			"sub/inner", "tosub/inner", ".", "..", "", longName.c_str()}) {
+		for (bool traverse : {false, true}) {
+			SCOPED_TRACE(std::string(name) + (traverse ? ", traversed" : ""));
+			BEntry inFolder(&folder, name, traverse);
+			BEntry byPath((base + "/" + name).c_str(), traverse);
+			ASSERT_EQ(inFolder.InitCheck(), byPath.InitCheck());
+			if (byPath.InitCheck() != B_OK)
+				continue;
+			BPath expected, got;
+			ASSERT_EQ(byPath.GetPath(&expected), B_OK);
+			ASSERT_EQ(inFolder.GetPath(&got), B_OK);
+			EXPECT_STREQ(got.Path(), expected.Path());
+		}
+	}
+
+	std::set<std::string> listed;
+	BEntry entry;
+	while (folder.GetNextEntry(&entry, false) == B_OK) {
+		BPath path;
+		ASSERT_EQ(entry.GetPath(&path), B_OK);
+		listed.insert(path.Path());
+	}
+	std::set<std::string> expected;
+	for (const char* name : {"file", "sub", "tofile", "tosub", "dangling", "loop"})
+		expected.insert(base + "/" + name);
+	EXPECT_EQ(listed, expected);
 }
