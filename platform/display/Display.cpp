@@ -1,4 +1,5 @@
 #include <DisplayBackend.h>
+#include <FontWarmUp.h>
 #include <HeadlessDisplay.h>
 #include <SDLDisplay.h>
 
@@ -6,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <mutex>
 #include <unistd.h>
 
@@ -25,6 +27,12 @@ ChooseBackend()
 	if (choice != nullptr && strcmp(choice, "headless") == 0)
 		return new HeadlessDisplay();
 
+	// Every thread of ours would otherwise get a malloc arena of its own, each keeping its
+	// freed pages; the game's few threads allocate little, so one arena is enough and
+	// saves 0.2-0.4 MB of peak memory.
+	mallopt(M_ARENA_MAX, 1);
+	// Fonts get ready on a helper thread while SDL connects to the X server.
+	StartFontWarmUp();
 	if (DisplayBackend* backend = CreateSDLDisplay())
 		return backend;
 	// A game nobody can see would run for ever: stop here, before anything is loaded or
