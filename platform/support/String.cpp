@@ -1,5 +1,7 @@
 #include <String.h>
 
+#include <Utf8.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -29,10 +31,13 @@ BString::~BString() = default;
 int32
 BString::CountChars() const
 {
+	// As the text is drawn: each invalid byte counts as a character of its own.
 	int32 count = 0;
-	for (unsigned char c : fData) {
-		if ((c & 0xc0) != 0x80)
-			count++;
+	const char* cursor = fData.data();
+	const char* end = cursor + fData.size();
+	while (cursor < end) {
+		BPrivate::Utf8::Decode(cursor, end);
+		count++;
 	}
 	return count;
 }

@@ -13,6 +13,7 @@
 #include <Message.h>
 #include <Modifiers.h>
 #include <OS.h>
+#include <Utf8.h>
 
 #include <cstring>
 
@@ -413,7 +414,7 @@ BPrivate::SDLBackend::HandleKey(const SDL_KeyboardEvent& event, const char* text
 		bool shortcut = (modifierState & (B_COMMAND_KEY | B_CONTROL_KEY)) != 0;
 		if (down && text != nullptr && text[0] != '\0' && !shortcut) {
 			bool first = true;
-			ForEachUTF8Char(text, [&](const BString& character, uint32 codePoint) {
+			Utf8::ForEachChar(text, [&](const BString& character, uint32 codePoint) {
 				if (first) {
 					bytes = character;
 					// Keypad digits and the like have no character of their own.
@@ -453,7 +454,7 @@ BPrivate::SDLBackend::HandleText(const SDL_TextInputEvent& event)
 	SurfaceRef target = KeyTarget(event.windowID);
 	if (!target)
 		return;
-	ForEachUTF8Char(event.text, [&](const BString& character, uint32 codePoint) {
+	Utf8::ForEachChar(event.text, [&](const BString& character, uint32 codePoint) {
 		BMessage message = fInput.Key(B_KEY_DOWN, target->id, character.String(),
 			static_cast<int32>(codePoint), 0, modifierState);
 		Post(target, message);

@@ -1,6 +1,7 @@
 #include "SDLInput.h"
 
 #include <InterfaceDefs.h>
+#include <Utf8.h>
 
 namespace {
 
@@ -124,37 +125,6 @@ BPrivate::KeyBytesWithoutText(SDL_Keycode key, uint32 modifiers)
 		return bytes;
 	if ((modifiers & B_SHIFT_KEY) != 0 && character >= 'a' && character <= 'z')
 		character -= 'a' - 'A';
-	AppendUTF8(&bytes, character);
+	Utf8::Append(&bytes, static_cast<uint32>(character));
 	return bytes;
-}
-
-
-void
-BPrivate::AppendUTF8(BString* to, uint32 codePoint)
-{
-	char buffer[4];
-	int32 length;
-	if (codePoint < 0x80) {
-		buffer[0] = static_cast<char>(codePoint);
-		length = 1;
-	} else if (codePoint < 0x800) {
-		buffer[0] = static_cast<char>(0xc0 | (codePoint >> 6));
-		buffer[1] = static_cast<char>(0x80 | (codePoint & 0x3f));
-		length = 2;
-	} else if (codePoint < 0x10000) {
-		if (codePoint >= 0xd800 && codePoint <= 0xdfff)
-			return;
-		buffer[0] = static_cast<char>(0xe0 | (codePoint >> 12));
-		buffer[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3f));
-		buffer[2] = static_cast<char>(0x80 | (codePoint & 0x3f));
-		length = 3;
-	} else if (codePoint <= 0x10ffff) {
-		buffer[0] = static_cast<char>(0xf0 | (codePoint >> 18));
-		buffer[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3f));
-		buffer[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3f));
-		buffer[3] = static_cast<char>(0x80 | (codePoint & 0x3f));
-		length = 4;
-	} else
-		return;
-	to->Append(buffer, length);
 }

@@ -27,54 +27,6 @@ int32 PrintableKeyChar(SDL_Keycode key);
 // method ignored): its unmodified character, upper-cased with Shift for letters.
 BString KeyBytesWithoutText(SDL_Keycode key, uint32 modifiers);
 
-// Appends the UTF-8 encoding of a code point; invalid ones are skipped.
-void AppendUTF8(BString* to, uint32 codePoint);
-
-// Splits UTF-8 text into whole characters (invalid bytes are dropped), calling back with
-// each character and its code point.
-template<typename Callback>
-void ForEachUTF8Char(const char* text, Callback callback);
-
 }	// namespace BPrivate
-
-
-template<typename Callback>
-void
-BPrivate::ForEachUTF8Char(const char* text, Callback callback)
-{
-	const uint8* p = reinterpret_cast<const uint8*>(text);
-	while (*p != 0) {
-		int32 length;
-		uint32 codePoint;
-		if (*p < 0x80) {
-			length = 1;
-			codePoint = *p;
-		} else if ((*p & 0xe0) == 0xc0) {
-			length = 2;
-			codePoint = *p & 0x1f;
-		} else if ((*p & 0xf0) == 0xe0) {
-			length = 3;
-			codePoint = *p & 0x0f;
-		} else if ((*p & 0xf8) == 0xf0) {
-			length = 4;
-			codePoint = *p & 0x07;
-		} else {
-			p++;
-			continue;
-		}
-		bool valid = true;
-		for (int32 i = 1; i < length; i++) {
-			if ((p[i] & 0xc0) != 0x80) {
-				valid = false;
-				length = i;
-				break;
-			}
-			codePoint = (codePoint << 6) | (p[i] & 0x3f);
-		}
-		if (valid)
-			callback(BString(reinterpret_cast<const char*>(p), length), codePoint);
-		p += length;
-	}
-}
 
 #endif	// _SDL_INPUT_H

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "ControlLook.h"
-#include "Utf8Text.h"
+#include <Utf8.h>
 
 using namespace BPrivate;
 
@@ -1097,9 +1097,9 @@ BTextView::_Filter(const char* text, int32 length, int32 room) const
 	result.reserve(static_cast<size_t>(std::min(length, room)));
 	int32 offset = 0;
 	while (offset < length) {
-		int32 next = Utf8::NextChar(text, length, offset);
-		uint32 code = Utf8::Decode(text + offset, next - offset);
-		offset = next;
+		const char* cursor = text + offset;
+		uint32 code = Utf8::Decode(cursor, text + length);
+		offset = static_cast<int32>(cursor - text);
 		if (code == '\r')
 			continue;
 		if (fSingleLine && (code == '\n' || code == '\t'))

@@ -1,7 +1,7 @@
 #include <Font.h>
 
 #include "FontEngine.h"
-#include "Utf8.h"
+#include <Utf8.h>
 
 #include <String.h>
 
@@ -241,7 +241,7 @@ BFont::TruncateString(BString* inOut, uint32 mode, float width) const
 	const char* text = inOut->String();
 	const char* end = text + inOut->Length();
 	std::vector<int32> bounds;
-	for (const char* cursor = text; cursor < end; DecodeUtf8(cursor, end))
+	for (const char* cursor = text; cursor < end; Utf8::Decode(cursor, end))
 		bounds.push_back(static_cast<int32>(cursor - text));
 	bounds.push_back(inOut->Length());
 	int32 chars = static_cast<int32>(bounds.size()) - 1;

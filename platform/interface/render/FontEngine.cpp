@@ -1,6 +1,6 @@
 #include "FontEngine.h"
 
-#include "Utf8.h"
+#include <Utf8.h>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -396,7 +396,7 @@ LayoutString(FontFace* face, float size, const char* text, int32 length, float x
 	const char* cursor = text;
 	const char* end = text + byteCount;
 	while (cursor < end) {
-		uint32 code = DecodeUtf8(cursor, end);
+		uint32 code = Utf8::Decode(cursor, end);
 		if (code < 0x20 || code == 0x7f) {
 			previous = 0;
 			continue;

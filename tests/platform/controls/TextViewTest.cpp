@@ -206,6 +206,31 @@ TEST(TextViewEditTest, MalformedTextIsHandledQuietly)
 }
 
 
+TEST(TextViewEditTest, OverlongAndOutOfRangeFormsAreReplacedAsWhenDrawn)
+{
+	std::unique_ptr<BTextView> view(MakeView());
+	const std::string kReplacement = "\xef\xbf\xbd";
+	struct Case {
+		const char*	bytes;
+		int32		replacements;
+	} cases[] = {
+		{ "\xe0\x80\x80", 3 },		// an overlong NUL
+		{ "\xc0\xaf", 2 },
+		{ "\xed\xa0\x80", 3 },		// a surrogate
+		{ "\xf5\x80\x80\x80", 4 },
+		{ "\xf4\x90\x80\x80", 4 },	// above U+10FFFF
+	};
+	for (const Case& c : cases) {
+		view->SetText("");
+		view->Insert(c.bytes);
+		std::string expected;
+		for (int32 i = 0; i < c.replacements; i++)
+			expected += kReplacement;
+		EXPECT_EQ(std::string(view->Text()), expected) << c.replacements;
+	}
+}
+
+
 // #pragma mark - in a window
 
 
