@@ -97,18 +97,26 @@ public:
 private:
 	struct Surface;
 
+	// Only _Owners takes the lock; every other private call expects it held.
 			std::vector<BLooper*> _Owners();
 			Surface*		_Find(surface_id id);
 			Surface*		_FindByOwner(BLooper* owner);
 			Surface*		_TopAt(BPoint screenPoint);
 			void			_Raise(Surface* surface);
 			void			_Focus(Surface* surface);
+			void			_Activate(Surface* surface);
+			void			_MouseDown(BPoint screenPoint, uint32 buttons, uint32 modifiers,
+								int32 clicks);
+			void			_MouseMove(BPoint screenPoint);
+			void			_MouseUp(BPoint screenPoint);
+			void			_Key(uint32 what, const char* bytes, int32 key,
+								uint32 modifiers);
 			void			_PostMouse(Surface* surface, uint32 what, BPoint screenPoint,
 								uint32 buttons, int32 clicks);
 			void			_PostKey(uint32 what, const char* bytes, int32 key,
 								uint32 modifiers);
 
-	mutable	std::recursive_mutex fLock;
+	mutable	std::mutex		fLock;
 			InputMessageBuilder fInput;
 			std::vector<Surface*> fSurfaces;	// stacking order, bottom first
 			surface_id		fNextId;

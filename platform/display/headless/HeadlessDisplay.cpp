@@ -86,7 +86,7 @@ HeadlessDisplay::Name() const
 surface_id
 HeadlessDisplay::CreateSurface(const SurfaceSpec& spec, BLooper* owner)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	Surface* surface = new Surface;
 	surface->id = fNextId++;
 	surface->owner = owner;
@@ -101,7 +101,7 @@ HeadlessDisplay::CreateSurface(const SurfaceSpec& spec, BLooper* owner)
 void
 HeadlessDisplay::DestroySurface(surface_id id)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	Surface* surface = _Find(id);
 	if (surface == nullptr)
 		return;
@@ -120,7 +120,7 @@ HeadlessDisplay::DestroySurface(surface_id id)
 void
 HeadlessDisplay::SetSurfaceTitle(surface_id id, const char* title)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	if (Surface* surface = _Find(id))
 		surface->spec.title = title != nullptr ? title : "";
 }
@@ -129,7 +129,7 @@ HeadlessDisplay::SetSurfaceTitle(surface_id id, const char* title)
 void
 HeadlessDisplay::MoveSurface(surface_id id, BPoint leftTop)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	if (Surface* surface = _Find(id))
 		surface->frame.OffsetTo(leftTop);
 }
@@ -138,7 +138,7 @@ HeadlessDisplay::MoveSurface(surface_id id, BPoint leftTop)
 void
 HeadlessDisplay::ResizeSurface(surface_id id, int32 width, int32 height)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	Surface* surface = _Find(id);
 	if (surface == nullptr)
 		return;
@@ -153,7 +153,7 @@ HeadlessDisplay::ResizeSurface(surface_id id, int32 width, int32 height)
 void
 HeadlessDisplay::ShowSurface(surface_id id)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	Surface* surface = _Find(id);
 	if (surface == nullptr)
 		return;
@@ -165,7 +165,7 @@ HeadlessDisplay::ShowSurface(surface_id id)
 void
 HeadlessDisplay::HideSurface(surface_id id)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	Surface* surface = _Find(id);
 	if (surface == nullptr || !surface->visible)
 		return;
@@ -192,13 +192,9 @@ HeadlessDisplay::HideSurface(surface_id id)
 void
 HeadlessDisplay::ActivateSurface(surface_id id)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	Surface* surface = _Find(id);
-	if (surface == nullptr)
-		return;
-	_Raise(surface);
-	if (surface->spec.kind != SURFACE_POPUP && surface->visible)
-		_Focus(surface);
+	std::lock_guard<std::mutex> lock(fLock);
+	if (Surface* surface = _Find(id))
+		_Activate(surface);
 }
 
 
@@ -209,7 +205,7 @@ HeadlessDisplay::Present(surface_id id, const uint8* bits, int32 width, int32 he
 	if (bits == nullptr || width <= 0 || height <= 0)
 		return;
 
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	Surface* surface = _Find(id);
 	if (surface == nullptr)
 		return;
@@ -222,7 +218,7 @@ HeadlessDisplay::Present(surface_id id, const uint8* bits, int32 width, int32 he
 BRect
 HeadlessDisplay::ScreenFrame()
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	return BRect(0, 0, fWidth - 1, fHeight - 1);
 }
 
@@ -230,7 +226,7 @@ HeadlessDisplay::ScreenFrame()
 BString
 HeadlessDisplay::ClipboardText()
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	return fClipboard;
 }
 
@@ -238,7 +234,7 @@ HeadlessDisplay::ClipboardText()
 void
 HeadlessDisplay::SetClipboardText(const char* text)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	fClipboard = text != nullptr ? text : "";
 }
 
@@ -249,7 +245,7 @@ HeadlessDisplay::SetClipboardText(const char* text)
 void
 HeadlessDisplay::SetScreenSize(int32 width, int32 height)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	fWidth = std::max<int32>(width, 1);
 	fHeight = std::max<int32>(height, 1);
 	BMessage message(B_SCREEN_CHANGED);
@@ -263,79 +259,40 @@ HeadlessDisplay::SetScreenSize(int32 width, int32 height)
 void
 HeadlessDisplay::MouseDown(BPoint screenPoint, uint32 buttons, uint32 mods, int32 clicks)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	SetModifiers(fHeldModifiers | mods);
-	if (fPointerSurface < 0)
-		MouseMove(screenPoint);
-
-	Surface* target = fPointerSurface >= 0 ? _Find(fPointerSurface) : _TopAt(screenPoint);
-	fPointer = screenPoint;
-	fButtons |= buttons;
-	if (target == nullptr)
-		return;
-	// A press on a window brings it forward and focuses it, as a window manager does.
-	if (fPointerSurface < 0) {
-		_Raise(target);
-		if (target->spec.kind != SURFACE_POPUP)
-			_Focus(target);
-	}
-	fPointerSurface = target->id;
-	_PostMouse(target, B_MOUSE_DOWN, screenPoint, fButtons, clicks);
+	std::lock_guard<std::mutex> lock(fLock);
+	_MouseDown(screenPoint, buttons, mods, clicks);
 }
 
 
 void
 HeadlessDisplay::MouseMove(BPoint screenPoint)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	fPointer = screenPoint;
-	if (fPointerSurface >= 0) {
-		if (Surface* held = _Find(fPointerSurface))
-			_PostMouse(held, B_MOUSE_MOVED, screenPoint, fButtons, 0);
-		return;
-	}
-
-	Surface* top = _TopAt(screenPoint);
-	if (fHoverSurface >= 0 && (top == nullptr || top->id != fHoverSurface)) {
-		// The window being left sees the pointer outside, so its views get their exit.
-		if (Surface* old = _Find(fHoverSurface))
-			_PostMouse(old, B_MOUSE_MOVED, screenPoint, fButtons, 0);
-	}
-	fHoverSurface = top != nullptr ? top->id : -1;
-	if (top != nullptr)
-		_PostMouse(top, B_MOUSE_MOVED, screenPoint, fButtons, 0);
+	std::lock_guard<std::mutex> lock(fLock);
+	_MouseMove(screenPoint);
 }
 
 
 void
 HeadlessDisplay::MouseUp(BPoint screenPoint)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	if (fPointer != screenPoint)
-		MouseMove(screenPoint);
-	Surface* target = fPointerSurface >= 0 ? _Find(fPointerSurface) : _TopAt(screenPoint);
-	fButtons = 0;
-	fPointerSurface = -1;
-	if (target != nullptr)
-		_PostMouse(target, B_MOUSE_UP, screenPoint, 0, 0);
-	Surface* top = _TopAt(screenPoint);
-	fHoverSurface = top != nullptr ? top->id : -1;
+	std::lock_guard<std::mutex> lock(fLock);
+	_MouseUp(screenPoint);
 }
 
 
 void
 HeadlessDisplay::Click(BPoint screenPoint, uint32 buttons, uint32 mods)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	MouseDown(screenPoint, buttons, mods, 1);
-	MouseUp(screenPoint);
+	std::lock_guard<std::mutex> lock(fLock);
+	_MouseDown(screenPoint, buttons, mods, 1);
+	_MouseUp(screenPoint);
 }
 
 
 void
 HeadlessDisplay::Wheel(BPoint screenPoint, float deltaX, float deltaY)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	// While a button is held the wheel, like the pointer, belongs to the pressed surface.
 	Surface* target = fPointerSurface >= 0 ? _Find(fPointerSurface) : _TopAt(screenPoint);
 	if (target == nullptr)
@@ -348,27 +305,25 @@ HeadlessDisplay::Wheel(BPoint screenPoint, float deltaX, float deltaY)
 void
 HeadlessDisplay::KeyDown(const char* bytes, int32 key, uint32 mods)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	SetModifiers(fHeldModifiers | mods);
-	_PostKey(B_KEY_DOWN, bytes, key, fHeldModifiers | mods);
+	std::lock_guard<std::mutex> lock(fLock);
+	_Key(B_KEY_DOWN, bytes, key, mods);
 }
 
 
 void
 HeadlessDisplay::KeyUp(const char* bytes, int32 key, uint32 mods)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	SetModifiers(fHeldModifiers | mods);
-	_PostKey(B_KEY_UP, bytes, key, fHeldModifiers | mods);
+	std::lock_guard<std::mutex> lock(fLock);
+	_Key(B_KEY_UP, bytes, key, mods);
 }
 
 
 void
 HeadlessDisplay::PressKey(const char* bytes, int32 key, uint32 mods)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
-	KeyDown(bytes, key, mods);
-	KeyUp(bytes, key, mods);
+	std::lock_guard<std::mutex> lock(fLock);
+	_Key(B_KEY_DOWN, bytes, key, mods);
+	_Key(B_KEY_UP, bytes, key, mods);
 }
 
 
@@ -383,14 +338,14 @@ HeadlessDisplay::PressKey(char byte, uint32 mods)
 void
 HeadlessDisplay::TypeText(const char* text)
 {
-	if (text == nullptr)
-		return;
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	// One key per character, with Shift where the keyboard needs it.
 	Utf8::ForEachChar(text, [this](const BString& character, uint32 code) {
 		bool shifted = false;
 		UnshiftedChar(code, &shifted);
-		PressKey(character.String(), 0, shifted ? B_SHIFT_KEY : 0);
+		uint32 mods = shifted ? B_SHIFT_KEY : 0;
+		_Key(B_KEY_DOWN, character.String(), 0, mods);
+		_Key(B_KEY_UP, character.String(), 0, mods);
 	});
 }
 
@@ -398,7 +353,7 @@ HeadlessDisplay::TypeText(const char* text)
 void
 HeadlessDisplay::SetHeldModifiers(uint32 mods)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	fHeldModifiers = mods;
 	SetModifiers(mods);
 }
@@ -407,7 +362,7 @@ HeadlessDisplay::SetHeldModifiers(uint32 mods)
 uint32
 HeadlessDisplay::HeldModifiers() const
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	return fHeldModifiers;
 }
 
@@ -415,16 +370,16 @@ HeadlessDisplay::HeldModifiers() const
 void
 HeadlessDisplay::ActivateWindow(BWindow* window)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	if (Surface* surface = _FindByOwner(window))
-		ActivateSurface(surface->id);
+		_Activate(surface);
 }
 
 
 BBitmap*
 HeadlessDisplay::GrabWindow(BWindow* window)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	Surface* surface = _FindByOwner(window);
 	if (surface == nullptr || surface->image.Width() <= 0 || surface->image.Height() <= 0)
 		return nullptr;
@@ -443,7 +398,7 @@ HeadlessDisplay::GrabWindow(BWindow* window)
 BBitmap*
 HeadlessDisplay::GrabScreen()
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	BBitmap* bitmap = new BBitmap(BRect(0, 0, fWidth - 1, fHeight - 1), B_RGBA32);
 	uint8* bits = static_cast<uint8*>(bitmap->Bits());
 	int32 bpr = bitmap->BytesPerRow();
@@ -480,7 +435,7 @@ HeadlessDisplay::GrabScreen()
 BWindow*
 HeadlessDisplay::WindowAt(BPoint screenPoint)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	Surface* surface = _TopAt(screenPoint);
 	return surface != nullptr ? dynamic_cast<BWindow*>(surface->owner) : nullptr;
 }
@@ -489,7 +444,7 @@ HeadlessDisplay::WindowAt(BPoint screenPoint)
 bool
 HeadlessDisplay::GetSurfaceInfo(BWindow* window, HeadlessSurfaceInfo* info)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	Surface* surface = _FindByOwner(window);
 	if (surface == nullptr || info == nullptr)
 		return false;
@@ -509,7 +464,7 @@ HeadlessDisplay::GetSurfaceInfo(BWindow* window, HeadlessSurfaceInfo* info)
 std::vector<HeadlessSurfaceInfo>
 HeadlessDisplay::Surfaces()
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	std::vector<HeadlessSurfaceInfo> list;
 	for (Surface* surface : fSurfaces) {
 		HeadlessSurfaceInfo info;
@@ -531,7 +486,7 @@ HeadlessDisplay::Surfaces()
 BWindow*
 HeadlessDisplay::FocusedWindow()
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	Surface* surface = _Find(fFocusSurface);
 	return surface != nullptr ? dynamic_cast<BWindow*>(surface->owner) : nullptr;
 }
@@ -543,7 +498,7 @@ HeadlessDisplay::FocusedWindow()
 std::vector<BLooper*>
 HeadlessDisplay::_Owners()
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	std::lock_guard<std::mutex> lock(fLock);
 	std::vector<BLooper*> owners;
 	for (Surface* surface : fSurfaces)
 		owners.push_back(surface->owner);
@@ -608,6 +563,15 @@ HeadlessDisplay::_Raise(Surface* surface)
 
 
 void
+HeadlessDisplay::_Activate(Surface* surface)
+{
+	_Raise(surface);
+	if (surface->spec.kind != SURFACE_POPUP && surface->visible)
+		_Focus(surface);
+}
+
+
+void
 HeadlessDisplay::_Focus(Surface* surface)
 {
 	surface_id id = surface != nullptr ? surface->id : -1;
@@ -624,6 +588,74 @@ HeadlessDisplay::_Focus(Surface* surface)
 		message.AddBool("active", true);
 		surface->owner->PostMessage(&message);
 	}
+}
+
+
+void
+HeadlessDisplay::_MouseDown(BPoint screenPoint, uint32 buttons, uint32 mods, int32 clicks)
+{
+	SetModifiers(fHeldModifiers | mods);
+	if (fPointerSurface < 0)
+		_MouseMove(screenPoint);
+
+	Surface* target = fPointerSurface >= 0 ? _Find(fPointerSurface) : _TopAt(screenPoint);
+	fPointer = screenPoint;
+	fButtons |= buttons;
+	if (target == nullptr)
+		return;
+	// A press on a window brings it forward and focuses it, as a window manager does.
+	if (fPointerSurface < 0) {
+		_Raise(target);
+		if (target->spec.kind != SURFACE_POPUP)
+			_Focus(target);
+	}
+	fPointerSurface = target->id;
+	_PostMouse(target, B_MOUSE_DOWN, screenPoint, fButtons, clicks);
+}
+
+
+void
+HeadlessDisplay::_MouseMove(BPoint screenPoint)
+{
+	fPointer = screenPoint;
+	if (fPointerSurface >= 0) {
+		if (Surface* held = _Find(fPointerSurface))
+			_PostMouse(held, B_MOUSE_MOVED, screenPoint, fButtons, 0);
+		return;
+	}
+
+	Surface* top = _TopAt(screenPoint);
+	if (fHoverSurface >= 0 && (top == nullptr || top->id != fHoverSurface)) {
+		// The window being left sees the pointer outside, so its views get their exit.
+		if (Surface* old = _Find(fHoverSurface))
+			_PostMouse(old, B_MOUSE_MOVED, screenPoint, fButtons, 0);
+	}
+	fHoverSurface = top != nullptr ? top->id : -1;
+	if (top != nullptr)
+		_PostMouse(top, B_MOUSE_MOVED, screenPoint, fButtons, 0);
+}
+
+
+void
+HeadlessDisplay::_MouseUp(BPoint screenPoint)
+{
+	if (fPointer != screenPoint)
+		_MouseMove(screenPoint);
+	Surface* target = fPointerSurface >= 0 ? _Find(fPointerSurface) : _TopAt(screenPoint);
+	fButtons = 0;
+	fPointerSurface = -1;
+	if (target != nullptr)
+		_PostMouse(target, B_MOUSE_UP, screenPoint, 0, 0);
+	Surface* top = _TopAt(screenPoint);
+	fHoverSurface = top != nullptr ? top->id : -1;
+}
+
+
+void
+HeadlessDisplay::_Key(uint32 what, const char* bytes, int32 key, uint32 mods)
+{
+	SetModifiers(fHeldModifiers | mods);
+	_PostKey(what, bytes, key, fHeldModifiers | mods);
 }
 
 
