@@ -4,6 +4,7 @@
 #include <MainLoop.h>
 #include <MessagePrivate.h>
 #include <ModalWait.h>
+#include <QuitSignals.h>
 #include <Roster.h>
 
 #include <atomic>
@@ -231,6 +232,7 @@ BApplication::~BApplication()
 {
 	// Windows still open when the application goes away are closed without asking; one
 	// waiting for an alert's answer gets it first.
+	StopQuitSignals();
 	SetApplicationQuitting(true);
 	for (const WindowEntry& entry : WindowSnapshot()) {
 		std::shared_ptr<LooperState> state = LooperStateFor(entry.looperToken);
@@ -255,6 +257,8 @@ BApplication::Run()
 	BMessage* ready = new BMessage(B_READY_TO_RUN);
 	MessagePrivate(ready).SetTarget(state->token, false);
 	state->Post(ready, true);
+	// Ending the session or pressing Ctrl+C quits as the user would, settings and all.
+	StartQuitSignals(BMessenger(this));
 
 	if (BPrivate::Display != nullptr)
 		BPrivate::Display();

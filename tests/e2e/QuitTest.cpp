@@ -9,6 +9,7 @@
 #include <TextControl.h>
 
 #include <cctype>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -257,4 +258,59 @@ TEST_F(AlertWaitTest, TheFaceShownDuringTheFlagLimitAlertIsTheSmiley)
 	DialogTest::DismissAlert(alert);
 	EXPECT_TRUE(fGame.Idle());
 	EXPECT_TRUE(shows(smiley.get()));
+}
+
+
+class SettingsOnTheWayOutTest : public AlertWaitTest {
+protected:
+	BMessage ReadSettings()
+	{
+		BMessage settings;
+		BFile file(fGame.SettingsFile().c_str(), B_READ_ONLY);
+		if (file.InitCheck() == B_OK)
+			settings.Unflatten(&file);
+		return settings;
+	}
+};
+
+
+TEST_F(SettingsOnTheWayOutTest, SigtermQuitsThroughTheNormalPathAndWritesTheNewLevel)
+{
+	fGame.Start();
+	BMessenger application(be_app);
+	BMessage level(M_SET_DIFFICULTY);
+	level.AddInt32("level", DIFFICULTY_EXPERT);
+	fGame.Post(&level);
+	ASSERT_EQ(gDifficulty, DIFFICULTY_EXPERT);
+
+	raise(SIGTERM);
+	// The application goes by itself, asked as the player's quit would ask it.
+	EXPECT_TRUE(DialogTest::WaitFor([&application] { return !application.IsValid(); }));
+	EXPECT_EQ(ReadSettings().GetInt32("level", -1), DIFFICULTY_EXPERT);
+}
+
+
+TEST_F(SettingsOnTheWayOutTest, ANewBestTimeIsInTheFileOnceItsDialogCloses)
+{
+	fGame.Start();
+	fGame.Post(M_NEW_GAME);
+	fGame.Lay(kTwoMines);
+	fGame.Click(0, 0, B_SECONDARY_MOUSE_BUTTON);
+	fGame.Seconds(7);
+	fGame.Click(7, 0, B_SECONDARY_MOUSE_BUTTON);
+	ASSERT_EQ(gGameState, GAME_OVER);
+	std::vector<NewScoreWindow*> dialogs;
+	ASSERT_TRUE(DialogTest::WaitFor([&] {
+		dialogs = fGame.OtherWindowsOfKind<NewScoreWindow>();
+		return !dialogs.empty();
+	}));
+	BMessenger dialog(dialogs.front());
+	dialog.SendMessage(B_QUIT_REQUESTED);
+	ASSERT_TRUE(DialogTest::WaitFor([&dialog] { return !dialog.IsValid(); }));
+
+	// The game still runs: nothing has quit, and the record is on disk all the same.
+	ASSERT_TRUE(fGame.Running());
+	BMessage settings = ReadSettings();
+	EXPECT_EQ(settings.GetInt16("begbest", 0), 7);
+	EXPECT_STREQ(settings.GetString("begname", ""), "Anonymous");
 }
