@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real game in an SDL window under Xvfb (1024 x 768), without and with openbox, started
 # with settings whose board outgrows the screen where the window opens: the "Large" theme
-# at Expert, and a hand-edited 400 x 250 custom board with "Large". Each time the window
-# lies wholly on the screen and is drawn to its edges.
+# at Expert, and a hand-edited 400 x 250 custom board with "Large"; and "Large" at Beginner,
+# which fits where it opens, switched to Expert through the menus while shown. Each time the
+# window lies wholly on the screen and is drawn to its edges.
 #
 #   game_fits_screen.sh <game build folder> <tests build folder>
 
@@ -34,21 +35,37 @@ settled_geometry() {
 	echo "$now"
 }
 
-# check <label> <expected width or -> <settings fields...>
-check() {
-	local label=$1 want_width=$2 x y w h
-	shift 2
+start_game() {
+	local label=$1
+	shift
 	export XDG_CONFIG_HOME="$XVFB_TMP/config-$RANDOM"
 	mkdir -p "$XDG_CONFIG_HOME"
 	"$writer" "$XDG_CONFIG_HOME/Talvane" "$@" || fail "[$label] cannot write the settings"
 	start_program env TALVANE_DISPLAY=sdl TALVANE_AUDIO=record SDL_AUDIODRIVER=dummy "$game"
 	wait_window Talvane 20
-	read -r x y w h <<<"$(settled_geometry)"
+}
+
+# check <label> <expected width or -> <settings fields...>
+check() {
+	local label=$1 want_width=$2
+	shift 2
+	start_game "$label" "$@"
+	expect_on_screen "$label" "$want_width"
+}
+
+# expect_on_screen <label> <expected width or ->: the running game's window.
+expect_on_screen() {
+	local label=$1 want_width=$2 x y w h i
+	for i in $(seq 1 50); do
+		read -r x y w h <<<"$(settled_geometry)"
+		[ "$want_width" = - ] || [ "$w" = "$want_width" ] && break
+		sleep 0.1
+	done
 	[ "$want_width" = - ] || [ "$w" = "$want_width" ] \
 		|| fail "[$label] window is $w wide, expected $want_width"
 	[ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ] \
 		|| fail "[$label] window at $x,$y ${w}x${h} leaves the 1024 x 768 screen"
-	# Drawn: the panel shows in the margins at all four corners below the menu bar.
+	# Drawn: the panel shows in the margins below the field and right of the menus.
 	expect_pixels "$((x + 3)),$((y + h - 3)),$PANEL" "$((x + w - 3)),$((y + h - 3)),$PANEL" \
 		"$((x + w - 3)),$((y + 30)),$PANEL"
 	echo "ok: [$label] window at $x,$y ${w}x${h}"
@@ -56,8 +73,26 @@ check() {
 	wait "$PROGRAM_PID" 2>/dev/null
 }
 
+# Grown while shown: a window that fits stays where it opened, then Settings > Difficulty >
+# Expert (picked with the keyboard once the menu is open) makes it outgrow the screen.
+check_grown_while_shown() {
+	local label="$1: Large from Beginner to Expert" x y w h
+	start_game "$label" theme=Large level=0
+	read -r x y w h <<<"$(settled_geometry)"
+	[ "$x $y" = "100 100" ] || fail "[$label] a window that fits opened at $x,$y, not 100,100"
+	xdotool mousemove $((x + 70)) $((y + 10)) click 1
+	sleep 0.3
+	xdotool key Down
+	sleep 0.2
+	xdotool key Right
+	sleep 0.2
+	xdotool key Down Down Return
+	expect_on_screen "$label" 980
+}
+
 run_cases() {
 	local wm=$1
+	check_grown_while_shown "$wm"
 	# 30 tiles of 32 pixels and the margins.
 	check "$wm: Large at Expert" 980 theme=Large level=2
 	check "$wm: Large with a 400 x 250 custom board" - theme=Large level=3 \
