@@ -5,6 +5,7 @@
 BLocker::BLocker()
 	:
 	fCount(0),
+	fWaiting(0),
 	fAbandoned(false)
 {
 }
@@ -74,6 +75,14 @@ BLocker::CountLocks() const
 }
 
 
+int32
+BLocker::CountLockRequests() const
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	return fWaiting + (fCount > 0 ? 1 : 0);
+}
+
+
 status_t
 BLocker::_Lock(bigtime_t timeout, bool abandonable)
 {
@@ -85,12 +94,17 @@ BLocker::_Lock(bigtime_t timeout, bool abandonable)
 	}
 
 	auto ready = [&] { return fCount == 0 || (abandonable && fAbandoned); };
-	if (timeout == B_INFINITE_TIMEOUT) {
+	fWaiting++;
+	bool free = true;
+	if (timeout == B_INFINITE_TIMEOUT)
 		fFree.wait(guard, ready);
-	} else if (!fFree.wait_for(guard, std::chrono::microseconds(timeout < 0 ? 0 : timeout),
-			ready)) {
-		return B_TIMED_OUT;
+	else {
+		free = fFree.wait_for(guard, std::chrono::microseconds(timeout < 0 ? 0 : timeout),
+			ready);
 	}
+	fWaiting--;
+	if (!free)
+		return B_TIMED_OUT;
 	if (abandonable && fAbandoned)
 		return B_CANCELED;
 

@@ -343,6 +343,13 @@ BLooper::CountLocks() const
 }
 
 
+int32
+BLooper::CountLockRequests() const
+{
+	return fState->lock.CountLockRequests();
+}
+
+
 thread_id
 BLooper::Thread() const
 {

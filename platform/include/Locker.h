@@ -31,6 +31,8 @@ public:
 			// True when the calling thread holds the lock.
 			bool			IsLocked() const;
 			int32			CountLocks() const;
+			// The threads waiting for the lock, and the one holding it.
+			int32			CountLockRequests() const;
 
 							BLocker(const BLocker&) = delete;
 			BLocker&		operator=(const BLocker&) = delete;
@@ -51,6 +53,7 @@ private:
 			std::condition_variable fFree;
 			std::thread::id	fOwner;
 			int32			fCount;
+			int32			fWaiting;
 			bool			fAbandoned;
 };
 

@@ -69,6 +69,7 @@ public:
 			bool			IsLocked() const;
 			status_t		LockWithTimeout(bigtime_t timeout);
 			int32			CountLocks() const;
+			int32			CountLockRequests() const;
 
 			thread_id		Thread() const;
 			// The looper whose thread is the calling thread, or null.

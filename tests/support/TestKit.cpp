@@ -61,19 +61,6 @@ Idle(bigtime_t timeout)
 
 
 bool
-WaitFor(const std::function<bool()>& condition, bigtime_t timeout)
-{
-	bigtime_t end = system_time() + timeout;
-	while (!condition()) {
-		if (system_time() > end)
-			return false;
-		snooze(1000);
-	}
-	return true;
-}
-
-
-bool
 WindowExists(BWindow* window)
 {
 	for (int32 i = 0; BWindow* listed = be_app->WindowAt(i); i++) {

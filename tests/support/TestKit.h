@@ -7,6 +7,7 @@
 // a close waits for the window to go.
 
 #include "TestPixels.h"
+#include "TestWait.h"
 
 #include <Application.h>
 #include <HeadlessDisplay.h>
@@ -37,10 +38,6 @@ BPrivate::HeadlessDisplay* Screen();
 // Waits until the application and every window have nothing left to do; a test failure,
 // and false, when that does not happen within the timeout.
 bool Idle(bigtime_t timeout = 5000000);
-
-// Polls until the condition holds; false after the timeout. For what no idle wait covers:
-// windows that close or open on their own threads.
-bool WaitFor(const std::function<bool()>& condition, bigtime_t timeout = 5000000);
 
 // True while the window is in the application's window list (the pointer is only compared).
 bool WindowExists(BWindow* window);

@@ -1,6 +1,8 @@
 #include <Autolock.h>
 #include <Locker.h>
 
+#include "TestWait.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -38,15 +40,19 @@ TEST(LockerTest, OtherThreadsWaitOrTimeOut)
 	EXPECT_FALSE(lockedThere);
 	// Still ours after the other thread gave up.
 	EXPECT_TRUE(locker.IsLocked());
+	EXPECT_EQ(locker.CountLockRequests(), 1);
 
 	std::atomic<bool> got{false};
 	std::thread waiter([&] {
 		got = locker.LockWithTimeout(B_INFINITE_TIMEOUT) == B_OK;
 		locker.Unlock();
 	});
+	// The holder and the waiter both count as requests.
+	EXPECT_TRUE(TestKit::WaitFor([&] { return locker.CountLockRequests() == 2; }));
 	locker.Unlock();
 	waiter.join();
 	EXPECT_TRUE(got);
+	EXPECT_EQ(locker.CountLockRequests(), 0);
 }
 
 

@@ -5,6 +5,8 @@
 #include <Message.h>
 #include <Messenger.h>
 
+#include "TestWait.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -341,9 +343,7 @@ TEST(LooperTest, QuitRequestedMessageQuitsWhenAgreed)
 	agreeing->PostMessage(B_QUIT_REQUESTED);
 	ASSERT_EQ(WaitForLooperIdle(refusing), B_OK);
 	// The agreeing one deletes itself in its own thread; wait for the messenger to fail.
-	for (int i = 0; i < 5000 && toAgreeing.IsValid(); i++)
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
-	EXPECT_FALSE(toAgreeing.IsValid());
+	EXPECT_TRUE(TestKit::WaitFor([&toAgreeing] { return !toAgreeing.IsValid(); }));
 	EXPECT_EQ(asked, 2);
 
 	// The refusing one is still there and still works.
@@ -410,8 +410,7 @@ TEST(LooperTest, QuitFromItsOwnThreadEndsAfterTheCurrentMessage)
 	looper->PostMessage('quit');
 	looper->PostMessage(kPing);	// queued behind the quit: never delivered
 	looper->Run();
-	for (int i = 0; i < 5000 && destroyed == 0; i++)
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	EXPECT_TRUE(TestKit::WaitFor([&destroyed] { return destroyed != 0; }));
 	EXPECT_EQ(destroyed, 1);
 	EXPECT_TRUE(ranAfterQuit);
 	EXPECT_EQ(messenger.SendMessage(kPing), B_BAD_PORT_ID);
@@ -582,7 +581,7 @@ TEST(LooperTest, LockingALooperThatIsGoneFails)
 	ASSERT_TRUE(looper->Lock());
 	std::atomic<int> result{-1};
 	std::thread waiter([&] { result = messenger.LockTarget() ? 1 : 0; });
-	std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	EXPECT_TRUE(TestKit::WaitFor([looper] { return looper->CountLockRequests() >= 2; }));
 	looper->Quit();
 	waiter.join();
 	EXPECT_EQ(result, 0);

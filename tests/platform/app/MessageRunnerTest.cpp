@@ -5,6 +5,8 @@
 #include <Messenger.h>
 #include <TimerClock.h>
 
+#include "TestWait.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -241,9 +243,8 @@ TEST(MessageRunnerRealClockTest, TimerThreadTicksOnTheRealClock)
 	BMessage tick(kTick);
 	bigtime_t start = system_time();
 	BMessageRunner runner(BMessenger(looper), &tick, 2000, 3);
-	// Poll briefly: only a few milliseconds of real time are needed.
-	while (looper->fTicks < 3 && system_time() - start < 5000000)
-		snooze(1000);
+	// Only a few milliseconds of real time are needed.
+	EXPECT_TRUE(TestKit::WaitFor([looper] { return looper->fTicks >= 3; }));
 	EXPECT_EQ(looper->fTicks, 3);
 	EXPECT_GE(system_time() - start, 6000);
 	looper->Lock();

@@ -476,12 +476,7 @@ private:
 bool
 WaitForWindowCount(int32 count)
 {
-	for (int i = 0; i < 5000; i++) {
-		if (be_app->CountWindows() == count)
-			return true;
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
-	}
-	return false;
+	return WaitFor([count] { return be_app->CountWindows() == count; });
 }
 
 }	// namespace
