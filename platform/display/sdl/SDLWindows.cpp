@@ -4,6 +4,7 @@
 #include "X11Desktop.h"
 
 #include <GraphicsDefs.h>
+#include <InterfaceDefs.h>
 #include <Looper.h>
 #include <Message.h>
 
@@ -26,6 +27,14 @@ const uint32 kPlacementTime = 1000;	// ms
 
 const uint32 kPopupFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU
 	| SDL_WINDOW_SKIP_TASKBAR;
+
+void
+SetPanelDrawColor(SDL_Renderer* renderer)
+{
+	rgb_color panel = ui_color(B_PANEL_BACKGROUND_COLOR);
+	SDL_SetRenderDrawColor(renderer, panel.red, panel.green, panel.blue, 255);
+}
+
 
 SDL_Renderer*
 CreateRendererFor(SDL_Window* window)
@@ -293,7 +302,8 @@ BPrivate::SDLBackend::PresentSurface(SDLSurface& surface)
 		// window fitted before its first Show) the GL drawable keeps its old size until the
 		// viewport changes after a buffer swap; SDL skips setting an unchanged viewport. So
 		// swap once and pass through another viewport before the real frame.
-		SDL_SetRenderDrawColor(surface.renderer, 216, 216, 216, 255);
+		// The panel colour, as the window shows until its first frame: nothing flashes.
+		SetPanelDrawColor(surface.renderer);
 		SDL_RenderClear(surface.renderer);
 		SDL_RenderPresent(surface.renderer);
 		SDL_Rect other = { 0, 0, 1, 1 };
@@ -305,7 +315,7 @@ BPrivate::SDLBackend::PresentSurface(SDLSurface& surface)
 		surface.outputHeight = outputHeight;
 	}
 	if (outputWidth > surface.textureWidth || outputHeight > surface.textureHeight) {
-		SDL_SetRenderDrawColor(surface.renderer, 216, 216, 216, 255);
+		SetPanelDrawColor(surface.renderer);
 		SDL_RenderClear(surface.renderer);
 	}
 	SDL_Rect destination = { 0, 0, surface.textureWidth, surface.textureHeight };
