@@ -201,7 +201,7 @@ MenuLook::LayoutColumn(BMenu* menu, int32* width, int32* height)
 
 void
 MenuLook::DrawColumn(MenuCanvas& canvas, BMenu* menu, int32 selected, int32 width,
-	int32 height)
+	int32 height, float visibleTop, float visibleBottom)
 {
 	const BFont& font = *be_plain_font;
 	rgb_color background = MenuBackground();
@@ -222,6 +222,8 @@ MenuLook::DrawColumn(MenuCanvas& canvas, BMenu* menu, int32 selected, int32 widt
 	for (int32 i = 0; i < static_cast<int32>(menu->fItems.size()); i++) {
 		BMenuItem* item = menu->fItems[i];
 		BRect frame = item->fFrame;
+		if (frame.bottom < visibleTop || frame.top > visibleBottom)
+			continue;
 		if (item->fSeparator) {
 			float y = std::floor((frame.top + frame.bottom) / 2);
 			canvas.Line(BPoint(8, y), BPoint(width - 9, y),
@@ -262,6 +264,36 @@ MenuLook::DrawColumn(MenuCanvas& canvas, BMenu* menu, int32 selected, int32 widt
 				highlighted ? selectedText : (enabled ? shortcutText : disabled));
 		}
 	}
+}
+
+
+void
+MenuLook::DrawScrollArrows(MenuCanvas& canvas, int32 width, int32 height, bool canScrollUp,
+	bool canScrollDown)
+{
+	rgb_color background = MenuBackground();
+	rgb_color border = ControlLook::Mix(ui_color(B_CONTROL_BORDER_COLOR), background, 0.15f);
+	rgb_color arrow = ui_color(B_MENU_ITEM_TEXT_COLOR);
+	rgb_color dimmed = ControlLook::Mix(arrow, background, 0.75f);
+	float band = kScrollArrowHeight;
+	BRect top(0, 0, width - 1, band - 1);
+	BRect bottom(0, height - band, width - 1, height - 1);
+	canvas.Fill(top, background);
+	canvas.Fill(bottom, background);
+
+	float middle = std::floor(width / 2.0f);
+	float upY = std::floor(band / 2) - 2;
+	canvas.Triangle(BPoint(middle - 5, upY + 4), BPoint(middle, upY - 1),
+		BPoint(middle + 5, upY + 4), canScrollUp ? arrow : dimmed);
+	float downY = height - band + std::floor(band / 2) - 2;
+	canvas.Triangle(BPoint(middle - 5, downY), BPoint(middle, downY + 5),
+		BPoint(middle + 5, downY), canScrollDown ? arrow : dimmed);
+
+	BRect bounds(0, 0, width - 1, height - 1);
+	canvas.Line(bounds.LeftTop(), bounds.RightTop(), border);
+	canvas.Line(bounds.LeftBottom(), bounds.RightBottom(), border);
+	canvas.Line(bounds.LeftTop(), bounds.LeftBottom(), border);
+	canvas.Line(bounds.RightTop(), bounds.RightBottom(), border);
 }
 
 

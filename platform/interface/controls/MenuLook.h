@@ -54,6 +54,8 @@ private:
 class MenuLook {
 public:
 	static	constexpr float	kSeparatorHeight = 9;
+	// The bands at both ends of a menu too tall for the screen, which show its arrows.
+	static	constexpr int32	kScrollArrowHeight = 16;
 
 	static	float			ItemHeight(const BFont& font);
 	static	float			BarHeight(const BFont& font);
@@ -64,8 +66,14 @@ public:
 
 	// Lays the items of a popup menu out in a column and gives its size in pixels.
 	static	void			LayoutColumn(BMenu* menu, int32* width, int32* height);
+	// Items wholly outside visibleTop to visibleBottom (content coordinates) are skipped.
 	static	void			DrawColumn(MenuCanvas& canvas, BMenu* menu, int32 selected,
-								int32 width, int32 height);
+								int32 width, int32 height, float visibleTop = 0,
+								float visibleBottom = 1e9f);
+	// The arrow bands of a scrolling menu of the given size and its border; an arrow is
+	// dimmed when there is nothing more that way.
+	static	void			DrawScrollArrows(MenuCanvas& canvas, int32 width, int32 height,
+								bool canScrollUp, bool canScrollDown);
 
 	// Lays the items of a bar out in a row across the given bounds.
 	static	void			LayoutRow(BMenu* bar, BRect bounds);

@@ -46,6 +46,10 @@ const float kSubmenuOverlap = 3;
 MenuTracker::MenuTracker(BMenuBar* bar)
 	:
 	fBar(bar),
+	fScrollRunner(NULL),
+	fScrollDepth(0),
+	fScrollDirection(0),
+	fPointerSeen(false),
 	fFilter(NULL),
 	fBarSelected(-1),
 	fSwallowUp(false),
@@ -57,6 +61,7 @@ MenuTracker::MenuTracker(BMenuBar* bar)
 
 MenuTracker::~MenuTracker()
 {
+	_StopAutoScroll();
 	_DestroySurfaces();
 }
 
@@ -138,6 +143,7 @@ MenuTracker::Open(int32 barIndex, bool byKeyboard)
 		window->MenusBeginning();
 	}
 	_CloseFrom(0);
+	fPointerSeen = false;
 	fBarSelected = barIndex;
 	fBar->Invalidate();
 
@@ -165,9 +171,11 @@ MenuTracker::_OpenLevel(BMenu* menu, BRect anchor, bool below)
 	Level level;
 	level.menu = menu;
 	level.selected = -1;
-	MenuLook::LayoutColumn(menu, &level.width, &level.height);
-
+	level.scroll = 0;
+	MenuLook::LayoutColumn(menu, &level.width, &level.contentHeight);
 	BRect screen = Display()->ScreenFrame();
+	_FitToScreen(level, screen);
+
 	float left;
 	float top;
 	if (below) {
@@ -203,6 +211,8 @@ MenuTracker::_OpenLevel(BMenu* menu, BRect anchor, bool below)
 void
 MenuTracker::_CloseFrom(size_t depth)
 {
+	if (fScrollRunner != NULL && fScrollDepth >= depth)
+		_StopAutoScroll();
 	while (fLevels.size() > depth) {
 		size_t last = fLevels.size() - 1;
 		// Kept hidden for the next time: making a popup costs far more than showing one.
@@ -243,15 +253,19 @@ MenuTracker::MenuChanged(BMenu* menu, bool structural)
 		if (fLevels[depth].menu != menu)
 			continue;
 		Level& level = fLevels[depth];
-		int32 width;
-		int32 height;
-		MenuLook::LayoutColumn(menu, &width, &height);
-		if (width != level.width || height != level.height) {
-			level.width = width;
-			level.height = height;
-			level.frame.right = level.frame.left + width - 1;
-			level.frame.bottom = level.frame.top + height - 1;
-			level.bits.assign(static_cast<size_t>(width) * height * 4, 0);
+		int32 oldWidth = level.width;
+		int32 oldHeight = level.height;
+		MenuLook::LayoutColumn(menu, &level.width, &level.contentHeight);
+		BRect screen = Display()->ScreenFrame();
+		_FitToScreen(level, screen);
+		level.scroll = std::clamp(level.scroll, 0, _MaxScroll(level));
+		if (level.width != oldWidth || level.height != oldHeight) {
+			level.frame.right = level.frame.left + level.width - 1;
+			level.frame.bottom = level.frame.top + level.height - 1;
+			if (level.frame.bottom > screen.bottom)
+				level.frame.OffsetBy(0, std::max(screen.top - level.frame.top,
+					screen.bottom - level.frame.bottom));
+			level.bits.assign(static_cast<size_t>(level.width) * level.height * 4, 0);
 			_Surface(depth, level.frame);
 		}
 		_Render(depth);
@@ -270,7 +284,22 @@ MenuTracker::_Render(size_t depth)
 	painter.ClearClipping();
 	painter.SetDrawingMode(B_OP_COPY);
 	PainterMenuCanvas canvas(painter, *be_plain_font);
-	MenuLook::DrawColumn(canvas, level.menu, level.selected, level.width, level.height);
+	if (!level.Scrolls())
+		MenuLook::DrawColumn(canvas, level.menu, level.selected, level.width, level.height);
+	else {
+		// The items between the arrow bands, moved up by the scroll.
+		int32 offset = _ContentOffset(level);
+		IntRect items = { 0, MenuLook::kScrollArrowHeight, level.width - 1,
+			level.height - MenuLook::kScrollArrowHeight - 1 };
+		painter.SetClipping(&items, 1);
+		painter.SetOrigin(BPoint(0, offset));
+		MenuLook::DrawColumn(canvas, level.menu, level.selected, level.width,
+			level.contentHeight, items.top - offset, items.bottom - offset);
+		painter.SetOrigin(BPoint(0, 0));
+		painter.ClearClipping();
+		MenuLook::DrawScrollArrows(canvas, level.width, level.height, level.scroll > 0,
+			level.scroll < _MaxScroll(level));
+	}
 	BRect all(0, 0, level.width - 1, level.height - 1);
 	Display()->Present(fSurfaces[depth], level.bits.data(), level.width, level.height,
 		level.width * 4, &all, 1);
@@ -281,7 +310,7 @@ MenuTracker::_Render(size_t depth)
 
 
 bool
-MenuTracker::_HitLevel(BPoint screen, size_t* depth, int32* index) const
+MenuTracker::_HitLevel(BPoint screen, size_t* depth, int32* index, int32* arrow) const
 {
 	for (size_t d = fLevels.size(); d-- > 0;) {
 		const Level& level = fLevels[d];
@@ -290,6 +319,17 @@ MenuTracker::_HitLevel(BPoint screen, size_t* depth, int32* index) const
 		BPoint local(screen.x - level.frame.left, screen.y - level.frame.top);
 		*depth = d;
 		*index = -1;
+		if (arrow != NULL)
+			*arrow = 0;
+		if (level.Scrolls()) {
+			int32 band = MenuLook::kScrollArrowHeight;
+			if (local.y < band || local.y >= level.height - band) {
+				if (arrow != NULL)
+					*arrow = local.y < band ? -1 : 1;
+				return true;
+			}
+			local.y -= _ContentOffset(level);
+		}
 		for (int32 i = 0; i < level.menu->CountItems(); i++) {
 			if (level.menu->ItemAt(i)->Frame().Contains(local)) {
 				*index = i;
@@ -359,10 +399,15 @@ MenuTracker::_Select(size_t depth, int32 index, bool openSubmenu)
 		if (item != NULL)
 			item->fSelected = true;
 		level.selected = index;
+		int32 scroll = level.scroll;
+		_KeepInView(level);
+		if (level.scroll != scroll)
+			_CloseFrom(depth + 1);
 		_Render(depth);
 	}
 	if (openSubmenu && !submenuOpen && item != NULL && item->Submenu() != NULL) {
-		BRect anchor = item->Frame().OffsetByCopy(level.frame.LeftTop());
+		BRect anchor = item->Frame().OffsetByCopy(level.frame.LeftTop()
+			+ BPoint(0, _ContentOffset(level)));
 		anchor.left = level.frame.left;
 		anchor.right = level.frame.right;
 		_OpenLevel(item->Submenu(), anchor, false);
@@ -409,7 +454,13 @@ MenuTracker::Filter(BMessage* message)
 			return _FromPopup(message) ? B_SKIP_MESSAGE : B_DISPATCH_MESSAGE;
 
 		case B_MOUSE_WHEEL_CHANGED:
-			return IsOpen() || _FromPopup(message) ? B_SKIP_MESSAGE : B_DISPATCH_MESSAGE;
+			if (IsOpen())
+				return _Wheel(message);
+			return _FromPopup(message) ? B_SKIP_MESSAGE : B_DISPATCH_MESSAGE;
+
+		case kScrollMessage:
+			_AutoScrollTick();
+			return B_SKIP_MESSAGE;
 
 		case B_KEY_DOWN:
 		case B_KEY_UP:
@@ -442,10 +493,18 @@ MenuTracker::_Mouse(BMessage* message)
 		screen = fBar->Window()->ConvertToScreen(where);
 	}
 
+	fPointer = screen;
+	fPointerSeen = true;
 	size_t depth = 0;
 	int32 index = -1;
-	bool inMenu = _HitLevel(screen, &depth, &index);
+	int32 arrow = 0;
+	bool inMenu = _HitLevel(screen, &depth, &index, &arrow);
 	int32 barIndex = inMenu ? -1 : _BarItemAt(screen);
+	// Resting on an arrow scrolls its menu; leaving it stops.
+	if (arrow != 0)
+		_AutoScroll(depth, arrow);
+	else
+		_StopAutoScroll();
 
 	switch (message->what) {
 		case B_MOUSE_MOVED:

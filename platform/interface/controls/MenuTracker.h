@@ -8,6 +8,7 @@
 #include <vector>
 
 class BMenu;
+class BMessageRunner;
 class BMenuBar;
 class BMenuItem;
 class BMessage;
@@ -23,6 +24,8 @@ class MenuTracker {
 public:
 	// The private message a menu shortcut sends to the bar; "be:item" points at the item.
 	static	const uint32	kShortcutMessage = '_MSC';
+	// What keeps a menu scrolling while the pointer rests on one of its arrows.
+	static	const uint32	kScrollMessage = '_MSR';
 
 							MenuTracker(BMenuBar* bar);
 							~MenuTracker();
@@ -47,19 +50,29 @@ public:
 	static	bool			Contains(BMenu* menu, BMenuItem* item);
 
 private:
+	// One open menu. A menu taller than the screen shows a part of its items between two
+	// arrow bands; item frames stay in content coordinates, scroll pixels of which lie
+	// above the part shown.
 	struct Level {
 		BMenu*				menu;
-		BRect				frame;		// on the screen
+		BRect				frame;		// the popup, on the screen
 		int32				width;
-		int32				height;
+		int32				height;		// of the popup
+		int32				contentHeight;	// of all the items
+		int32				scroll;
 		int32				selected;
 		std::vector<uint8>	bits;
+
+		bool				Scrolls() const { return contentHeight > height; }
 	};
 
 			void			_OpenLevel(BMenu* menu, BRect anchor, bool below);
 			void			_CloseFrom(size_t depth);
 			void			_Render(size_t depth);
-			bool			_HitLevel(BPoint screen, size_t* depth, int32* index) const;
+			// The open menu and item under a screen point; arrow is -1 or 1 over the
+			// arrow bands of a scrolling menu, else 0.
+			bool			_HitLevel(BPoint screen, size_t* depth, int32* index,
+								int32* arrow = NULL) const;
 			int32			_BarItemAt(BPoint screen) const;
 			void			_Select(size_t depth, int32 index, bool openSubmenu);
 			int32			_NextSelectable(const Level& level, int32 from, int32 step) const;
@@ -70,7 +83,24 @@ private:
 			surface_id		_Surface(size_t depth, BRect frame);
 			void			_DestroySurfaces();
 
+	// scrolling (MenuTrackerScroll.cpp)
+			void			_FitToScreen(Level& level, BRect screen) const;
+	static	int32			_ContentOffset(const Level& level);
+	static	int32			_MaxScroll(const Level& level);
+			bool			_ScrollTo(size_t depth, int32 scroll);
+			void			_KeepInView(Level& level);
+			filter_result	_Wheel(BMessage* message);
+			void			_FollowPointerAfterScroll(size_t depth);
+			void			_AutoScroll(size_t depth, int32 direction);
+			void			_StopAutoScroll();
+			void			_AutoScrollTick();
+
 			BMenuBar*		fBar;
+			BMessageRunner*	fScrollRunner;
+			size_t			fScrollDepth;
+			int32			fScrollDirection;
+			BPoint			fPointer;		// last seen on the screen
+			bool			fPointerSeen;
 			BMessageFilter*	fFilter;
 			std::vector<Level> fLevels;
 			std::vector<surface_id> fSurfaces;	// by depth, made on first use
