@@ -120,6 +120,32 @@ FieldView::_InvalidateTile(const IntPoint& point)
 }
 
 
+bool
+FieldView::_AllClosed() const
+{
+	for (uint16 y = 0; y < fBoard->Height(); y++) {
+		for (uint16 x = 0; x < fBoard->Width(); x++) {
+			if (fBoard->GetState(x, y) != BOX_CLOSED)
+				return false;
+		}
+	}
+	return true;
+}
+
+
+// The tile and its neighbours inside the board.
+void
+FieldView::_InvalidateBlock(const IntPoint& point)
+{
+	uint16 left = point.x > 0 ? point.x - 1 : 0;
+	uint16 top = point.y > 0 ? point.y - 1 : 0;
+	uint16 right = std::min<uint16>(point.x + 1, fBoard->Width() - 1);
+	uint16 bottom = std::min<uint16>(point.y + 1, fBoard->Height() - 1);
+	// The union of the corner tiles covers the gaps between the tiles too.
+	Invalidate(gGameStyle->TileRect(left, top) | gGameStyle->TileRect(right, bottom));
+}
+
+
 void
 FieldView::_UpdateNow()
 {
@@ -370,7 +396,9 @@ void
 FieldView::DoSonar(IntPoint point)
 {
 	fBoard->FireSonar(point);
-	Invalidate();
+	// Only the probed block changes; redrawing the whole board would cost a large one
+	// several frames.
+	_InvalidateBlock(point);
 	_Post(M_SONAR_PENALTY);
 	fFlagCount = fBoard->TilesInState(BOX_FLAGGED);
 	_Post(M_UPDATE_COUNT);
@@ -575,9 +603,13 @@ FieldView::MouseDown(BPoint where)
 	if (gGameState == GAME_NOT_STARTED) {
 		_Post(M_START_TIMER);
 		IntPoint tile = _TileAt(where);
-		if (buttons == B_PRIMARY_MOUSE_BUTTON)
+		if (buttons == B_PRIMARY_MOUSE_BUTTON && _Contains(tile) && fBoard->IsMine(tile)) {
 			fBoard->TeleportMine(tile);
-		Invalidate();
+			// A closed tile looks the same whatever lies under it: only the cheat tint, or
+			// digits still open from before a theme switch, show where the mine went.
+			if (gCheatMode || !_AllClosed())
+				Invalidate();
+		}
 	}
 
 	SelectTile(where);

@@ -56,6 +56,8 @@ private:
 			bool			_Contains(const IntPoint& point) const;
 			IntPoint		_TileAt(const BPoint& point) const;
 			void			_InvalidateTile(const IntPoint& point);
+			void			_InvalidateBlock(const IntPoint& point);
+			bool			_AllClosed() const;
 			void			_UpdateNow();
 			void			_Post(uint32 what);
 			void			_SetFace(int32 face);

@@ -336,3 +336,104 @@ TEST_F(FieldViewDrawTest, OneTileUpdateRepaintsOnlyThatTile)
 	EXPECT_TRUE(TileShows(grab.get(), 2, 0, gGameStyle->BoxSprite()));
 	EXPECT_TRUE(TileShows(grab.get(), 1, 1, gGameStyle->BoxSprite()));
 }
+
+TEST_F(FieldViewDrawTest, SonarRepaintsItsBlockAndNothingElse)
+{
+	fGame.Start();
+	fGame.Lay({
+		"*.......",
+		"........",
+		"........",
+		"...*....",
+		"........",
+		"........",
+		"........",
+		".......*",
+	});
+	fGame.Click(1, 0);	// starts the game, opening one digit
+	{
+		// Changed without an invalidation: only a whole-board repaint would show it.
+		BAutolock lock(fGame.Main());
+		FieldViewTestAccess::Board(fGame.Field()).SetState(IntPoint(6, 6), BOX_FLAGGED);
+	}
+	struct Case {
+		int32	x;
+		int32	y;
+	} cases[] = {{3, 3}, {0, 0}};	// inside the board, and cut by its corner
+	for (const Case& probe : cases) {
+		SCOPED_TRACE(testing::Message() << probe.x << ", " << probe.y);
+		fGame.Click(probe.x, probe.y, B_TERTIARY_MOUSE_BUTTON);
+		std::unique_ptr<BBitmap> grab(fGame.Grab());
+		ASSERT_NE(grab, nullptr);
+		BAutolock lock(fGame.Main());
+		Minefield& board = FieldViewTestAccess::Board(fGame.Field());
+		for (int32 dy = -1; dy <= 1; dy++) {
+			for (int32 dx = -1; dx <= 1; dx++) {
+				int32 x = probe.x + dx;
+				int32 y = probe.y + dy;
+				if (x < 0 || y < 0)
+					continue;
+				BBitmap* sprite = board.IsMine(IntPoint(x, y)) ? gGameStyle->FlagSprite()
+					: board.TileDigit(IntPoint(x, y)) == 0 ? gGameStyle->BaseSprite()
+					: gGameStyle->NumberSprite(board.TileDigit(IntPoint(x, y)));
+				EXPECT_TRUE(TileShows(grab.get(), x, y, sprite)) << x << ", " << y;
+			}
+		}
+		EXPECT_TRUE(TileShows(grab.get(), 6, 6, gGameStyle->BoxSprite()));
+	}
+}
+
+
+TEST_F(FieldViewDrawTest, FirstPressOnAMineRepaintsWhatTheMovedMineChanges)
+{
+	// In cheat mode the tint follows the mine; with a digit already open (a theme switch
+	// keeps the board but starts a new game) the digit follows it too.
+	for (bool cheat : {true, false}) {
+		SCOPED_TRACE(cheat ? "cheat mode" : "an open digit");
+		gCheatMode = cheat;
+		fGame.Start();
+		fGame.Lay({
+			cheat ? "**......" : "o*......",
+			"........",
+			"........",
+			"........",
+			"........",
+			"........",
+			"........",
+			".......*",
+		});
+		BPoint press = fGame.Tile(1, 0);
+		fGame.Display()->MouseDown(press, B_PRIMARY_MOUSE_BUTTON, 0);
+		fGame.Idle();
+		std::unique_ptr<BBitmap> grab(fGame.Grab());
+		ASSERT_NE(grab, nullptr);
+		{
+			BAutolock lock(fGame.Main());
+			Minefield& board = FieldViewTestAccess::Board(fGame.Field());
+			ASSERT_FALSE(board.IsMine(IntPoint(1, 0)));
+			for (int32 y = 0; y < 8; y++) {
+				for (int32 x = 0; x < 8; x++) {
+					if (x == 1 && y == 0)
+						continue;
+					IntPoint tile(x, y);
+					BPoint o = TileOrigin(x, y);
+					if (cheat) {
+						std::vector<rgb_color> fills;
+						if (board.IsMine(tile))
+							fills.push_back(kTint);
+						EXPECT_TRUE(ShowsTinted(grab.get(), static_cast<int32>(o.x),
+							static_cast<int32>(o.y), gGameStyle->BoxSprite(), fills))
+							<< x << ", " << y;
+					} else if (x == 0 && y == 0) {
+						uint8 digit = board.TileDigit(tile);
+						EXPECT_TRUE(TileShows(grab.get(), 0, 0, digit == 0
+							? gGameStyle->BaseSprite() : gGameStyle->NumberSprite(digit)));
+					}
+				}
+			}
+		}
+		fGame.Display()->MouseUp(press);
+		fGame.Idle();
+		fGame.Stop();
+	}
+}

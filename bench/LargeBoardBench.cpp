@@ -1,0 +1,301 @@
+// Every action a player takes on the largest board the custom dialog allows on a 4K screen
+// (150 x 81), in the real game's window on the SDL display: a press, its release, a flood of a
+// blank region, a chord, the sonar, the first press of a game and the loss. Each is timed from
+// posting the pointer messages as the SDL backend does until the window has drawn the result
+// and handed it to the display; each should fit in one 60 Hz frame (16.7 ms), which the
+// "frames" counter shows. Needs a display large enough for the window (run it under
+// Xvfb -screen 0 3840x2160x24); without one it says so and does nothing.
+//   bench_LargeBoardBench [--benchmark_filter=...] (board size: LARGE_BOARD=400x250)
+
+#include <Application.h>
+#include <Autolock.h>
+#include <Message.h>
+#include <OS.h>
+
+#include <DisplayBackend.h>
+
+#include "FieldViewTestAccess.h"
+#include "GameTestAccess.h"
+#include "FieldView.h"
+#include "GameStyle.h"
+#include "Globals.h"
+#include "GameWindowDriver.h"
+#include "MainWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+typedef std::chrono::steady_clock Clock;
+
+const double kFrame = 1.0 / 60;
+
+uint16 sWidth = 150;
+uint16 sHeight = 81;
+MainWindow* sWindow = nullptr;
+GameWindowDriver::Probe* sProbe = nullptr;
+
+
+void
+Settle()
+{
+	GameWindowDriver::Settle(sWindow, sProbe);
+}
+
+
+BPoint
+Tile(uint16 x, uint16 y)
+{
+	return GameWindowDriver::TileInWindow(sWindow, x, y);
+}
+
+
+// The left part of the board is one blank region; the right part has a mine on every other
+// tile of every other row, so each of its free tiles shows a digit and nothing there floods.
+std::vector<std::string>
+Layout()
+{
+	std::vector<std::string> rows(sHeight, std::string(sWidth, '.'));
+	for (uint16 y = 0; y < sHeight; y += 2) {
+		for (uint16 x = uint16(sWidth * 8 / 15); x < sWidth; x += 2)
+			rows[y][x] = '*';
+	}
+	return rows;
+}
+
+
+uint16
+MineColumn(uint16 offset)
+{
+	uint16 x = uint16(sWidth * 8 / 15 + offset);
+	return uint16(x + (x % 2));
+}
+
+
+// A new game laid out as above, started by a secondary press in the top left corner (which
+// moves no mine); changes() may alter the layout first.
+void
+NewGame(const std::function<void(std::vector<std::string>&)>& changes = {}, bool start = true)
+{
+	BMessage newGame(M_NEW_GAME);
+	sWindow->PostMessage(&newGame);
+	Settle();
+	std::vector<std::string> rows = Layout();
+	if (changes)
+		changes(rows);
+	{
+		BAutolock lock(sWindow);
+		FieldViewTestAccess::Lay(GameTestAccess::Field(sWindow), rows);
+	}
+	// Laying the board redraws it after the next message the window handles: the probe.
+	// The second probe comes after that redraw.
+	Settle();
+	Settle();
+	if (start) {
+		GameWindowDriver::PostClick(sWindow, Tile(0, 0), B_SECONDARY_MOUSE_BUTTON);
+		Settle();
+	}
+}
+
+
+// Times what act() posts until the window has drawn it.
+void
+Time(benchmark::State& state, const std::function<void()>& prepare,
+	const std::function<void()>& act, const std::function<void()>& finish = {})
+{
+	double worst = 0;
+	double total = 0;
+	for (auto _ : state) {
+		prepare();
+		Clock::time_point start = Clock::now();
+		act();
+		Settle();
+		double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+		state.SetIterationTime(seconds);
+		total += seconds;
+		worst = std::max(worst, seconds);
+		if (finish)
+			finish();
+	}
+	if (state.iterations() > 0) {
+		state.counters["frames"] = total / double(state.iterations()) / kFrame;
+		state.counters["worst_ms"] = worst * 1000;
+	}
+}
+
+
+void
+BM_Press(benchmark::State& state)
+{
+	uint16 x = MineColumn(21);
+	Time(state, []() { NewGame(); },
+		[x]() {
+			GameWindowDriver::PostPointer(sWindow, B_MOUSE_DOWN, Tile(x, 1),
+				B_PRIMARY_MOUSE_BUTTON);
+		},
+		[x]() {
+			GameWindowDriver::PostPointer(sWindow, B_MOUSE_UP, Tile(x, 1), 0);
+			Settle();
+		});
+}
+
+
+void
+BM_Release(benchmark::State& state)
+{
+	uint16 x = MineColumn(21);
+	Time(state,
+		[x]() {
+			NewGame();
+			GameWindowDriver::PostPointer(sWindow, B_MOUSE_DOWN, Tile(x, 1),
+				B_PRIMARY_MOUSE_BUTTON);
+			Settle();
+		},
+		[x]() { GameWindowDriver::PostPointer(sWindow, B_MOUSE_UP, Tile(x, 1), 0); });
+}
+
+
+void
+BM_Flood(benchmark::State& state)
+{
+	uint16 y = uint16(sHeight / 2);
+	Time(state, []() { NewGame(); },
+		[y]() {
+			GameWindowDriver::PostClick(sWindow, Tile(uint16(sWidth / 15), y),
+				B_PRIMARY_MOUSE_BUTTON);
+		});
+}
+
+
+void
+BM_Chord(benchmark::State& state)
+{
+	// An open 4 whose four mines are flagged: the chord opens its other four neighbours.
+	uint16 x = uint16(MineColumn(20) + 1);
+	uint16 y = uint16(sHeight / 2) | 1;
+	Time(state,
+		[x, y]() {
+			NewGame([x, y](std::vector<std::string>& rows) {
+				rows[y][x] = 'o';
+				for (int dy : {-1, 1}) {
+					for (int dx : {-1, 1})
+						rows[size_t(y + dy)][size_t(x + dx)] = 'f';
+				}
+			});
+		},
+		[x, y]() {
+			GameWindowDriver::PostClick(sWindow, Tile(x, y),
+				B_PRIMARY_MOUSE_BUTTON | B_SECONDARY_MOUSE_BUTTON);
+		});
+}
+
+
+void
+BM_Sonar(benchmark::State& state)
+{
+	uint16 x = uint16(MineColumn(30) + 1);
+	uint16 y = uint16(sHeight / 2) | 1;
+	Time(state, []() { NewGame(); },
+		[x, y]() {
+			GameWindowDriver::PostClick(sWindow, Tile(x, y), B_TERTIARY_MOUSE_BUTTON);
+		});
+}
+
+
+void
+BM_FirstPress(benchmark::State& state)
+{
+	// The first press lands on a mine, which moves away.
+	uint16 x = MineColumn(10);
+	Time(state, []() { NewGame({}, false); },
+		[x]() {
+			GameWindowDriver::PostPointer(sWindow, B_MOUSE_DOWN, Tile(x, 2),
+				B_PRIMARY_MOUSE_BUTTON);
+		},
+		[x]() {
+			GameWindowDriver::PostPointer(sWindow, B_MOUSE_UP, Tile(x, 2), 0);
+			Settle();
+		});
+}
+
+
+void
+BM_Loss(benchmark::State& state)
+{
+	uint16 x = MineColumn(10);
+	Time(state, []() { NewGame(); },
+		[x]() { GameWindowDriver::PostClick(sWindow, Tile(x, 2), B_PRIMARY_MOUSE_BUTTON); });
+}
+
+
+void
+Register()
+{
+	struct Action {
+		const char*	name;
+		void		(*function)(benchmark::State&);
+	} actions[] = {
+		{"Press", BM_Press}, {"Release", BM_Release}, {"Flood", BM_Flood},
+		{"Chord", BM_Chord}, {"Sonar", BM_Sonar}, {"FirstPress", BM_FirstPress},
+		{"Loss", BM_Loss},
+	};
+	for (const Action& action : actions) {
+		std::string name = std::string(action.name) + "/" + std::to_string(sWidth) + "x"
+			+ std::to_string(sHeight);
+		benchmark::RegisterBenchmark(name.c_str(), action.function)->UseManualTime()
+			->Unit(benchmark::kMillisecond)->Iterations(10);
+	}
+}
+
+}	// namespace
+
+
+int
+main(int argc, char** argv)
+{
+	const char* display = getenv("DISPLAY");
+	if (display == nullptr || display[0] == '\0') {
+		printf("LargeBoardBench needs a display: run it under Xvfb (DISPLAY is not set); "
+			"skipped.\n");
+		return 0;
+	}
+	if (const char* size = getenv("LARGE_BOARD")) {
+		unsigned width = 0, height = 0;
+		if (sscanf(size, "%ux%u", &width, &height) == 2 && width >= 40 && height >= 8
+			&& width <= 1000 && height <= 1000) {
+			sWidth = uint16(width);
+			sHeight = uint16(height);
+		}
+	}
+	setenv("TALVANE_DISPLAY", "sdl", 1);
+	setenv("TALVANE_AUDIO", "record", 1);
+	if (strcmp(BPrivate::Display()->Name(), "sdl") != 0) {
+		printf("LargeBoardBench: the SDL display could not be opened on %s; skipped.\n",
+			display);
+		return 0;
+	}
+	benchmark::Initialize(&argc, argv);
+	if (benchmark::ReportUnrecognizedArguments(argc, argv))
+		return 1;
+	Register();
+
+	// Sounds off, as in the other window benchmarks; the board is set before the window
+	// settles, and every benchmark lays its own game.
+	return GameWindowDriver::RunBesideTheGame(sWindow, sProbe, 200000, []() {
+		gPlaySounds = false;
+		gCustomWidth = sWidth;
+		gCustomHeight = sHeight;
+		gCustomMines = 10;
+		BMessage level(M_SET_DIFFICULTY);
+		level.AddInt32("level", DIFFICULTY_CUSTOM);
+		sWindow->PostMessage(&level);
+	});
+}
