@@ -240,13 +240,7 @@ TEST_F(CustomWindowTest, EscapeClosesWithoutStoringAndShiftEscapeDoesNot)
 TEST_F(CustomWindowTest, CancelClosesWithoutStoring)
 {
 	SetField("mines", "3");
-	BView* cancel;
-	{
-		BAutolock lock(fWindow);
-		cancel = fWindow->FindView("cancel");
-	}
-	ASSERT_NE(cancel, nullptr);
-	DialogTest::ClickView(cancel);
+	ASSERT_TRUE(DialogTest::ClickNamedView(fWindow, "cancel"));
 	ASSERT_TRUE(DialogTest::WaitUntilGone(fWindow));
 	EXPECT_EQ(gCustomMines, 10);
 }

@@ -71,13 +71,7 @@ TEST_F(NewScoreWindowTest, TypingReplacesTheOldNameAndCloseWritesTheRecord)
 	NewScoreWindow* window = Open(123, DIFFICULTY_EXPERT);
 	DialogTest::Screen()->TypeText("Grace ");
 	ASSERT_TRUE(DialogTest::Screen()->WaitUntilIdle());
-	BView* close;
-	{
-		BAutolock lock(window);
-		close = window->FindView("close");
-	}
-	ASSERT_NE(close, nullptr);
-	DialogTest::ClickView(close);
+	ASSERT_TRUE(DialogTest::ClickNamedView(window, "close"));
 	ASSERT_TRUE(DialogTest::WaitUntilGone(window));
 	EXPECT_EQ(gBestTimes[DIFFICULTY_EXPERT].Time(), 123);
 	EXPECT_STREQ(gBestTimes[DIFFICULTY_EXPERT].Name().String(), "Grace ");	// not trimmed

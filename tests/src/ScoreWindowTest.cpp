@@ -66,13 +66,7 @@ TEST_F(ScoreWindowTest, ResetTimesClearsAllRecordsAtOnce)
 	gBestTimes[DIFFICULTY_INTERMEDIATE].Set(60, "A much longer name than the others");
 	gBestTimes[DIFFICULTY_EXPERT].Set(100, "Cy");
 	Open();
-	BView* reset;
-	{
-		BAutolock lock(fWindow);
-		reset = fWindow->FindView("reset");
-	}
-	ASSERT_NE(reset, nullptr);
-	DialogTest::ClickView(reset);
+	ASSERT_TRUE(DialogTest::ClickNamedView(fWindow, "reset"));
 	ASSERT_TRUE(DialogTest::Screen()->WaitUntilIdle());
 
 	for (int level = 0; level < 3; level++) {

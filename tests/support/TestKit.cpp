@@ -156,6 +156,21 @@ ClickView(BView* view)
 }
 
 
+bool
+ClickNamedView(BWindow* window, const char* name)
+{
+	BView* view;
+	{
+		BAutolock lock(window);
+		view = window->FindView(name);
+	}
+	if (view == NULL)
+		return false;
+	ClickView(view);
+	return true;
+}
+
+
 std::unique_ptr<BBitmap>
 Grab(BWindow* window)
 {

@@ -61,6 +61,8 @@ BPoint ScreenCenter(BView* view);
 // form returns at once, for a click whose answer blocks a window (a synchronous alert).
 void ClickView(BView* view);
 void ClickViewNoWait(BView* view);
+// Clicks the window's view of that name as ClickView() does; false when there is none.
+bool ClickNamedView(BWindow* window, const char* name);
 
 // The presented pixels of a window; null when it has none.
 std::unique_ptr<BBitmap> Grab(BWindow* window);
