@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The best-time dialog that a winning click opens takes the keyboard focus every time, so
 # the name the player types goes to it and not to the board: 20 tries without a window
-# manager, 10 under openbox.
+# manager, 10 under openbox, 5 after a window manager went away.
 #
 #   dialog_focus.sh <game build folder> <tests build folder>
 
@@ -10,7 +10,7 @@ source "$here/common.bash"
 
 program="${2:?usage: dialog_focus.sh <game build folder> <tests build folder>}/xvfb_DesktopProgram"
 [ -x "$program" ] || fail "$program is not built"
-need_tools Xvfb xwininfo xdotool
+need_tools Xvfb xwininfo xdotool xprop
 
 # The id of the shown window with this name that is not the given one, once there is one.
 other_window() {
@@ -81,3 +81,15 @@ for n in $(seq 1 10); do
 	try_once "wm$n"
 done
 echo "under openbox: the dialog had the focus 10 times of 10"
+xvfb_cleanup
+XVFB_TMP=$(mktemp -d "${TMPDIR:-/tmp}/talvane-xvfb.XXXXXX")
+
+# A window manager that went away may leave its mark on the root window, naming a window
+# that no longer exists: there is still nobody to hand out the focus.
+start_xvfb
+xprop -root -f _NET_SUPPORTING_WM_CHECK 32x -set _NET_SUPPORTING_WM_CHECK 0x3fffff0 \
+	|| fail "cannot set the root window's property"
+for n in $(seq 1 5); do
+	try_once "gone$n"
+done
+echo "after a window manager went away: the dialog had the focus 5 times of 5"

@@ -148,21 +148,47 @@ StateAtoms(Display* display, Window window)
 }
 
 
-bool
-HasWindowManager(Display* display)
+// The window a running window manager names in a property, or 0.
+Window
+CheckWindow(Display* display, Window window)
 {
 	Atom type;
 	int format;
 	unsigned long count, after;
 	unsigned char* data = nullptr;
-	bool found = false;
-	if (XGetWindowProperty(display, DefaultRootWindow(display),
-			AtomNamed(display, "_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW, &type,
-			&format, &count, &after, &data) == Success && data != nullptr) {
-		found = type == XA_WINDOW && count == 1;
+	Window found = 0;
+	if (XGetWindowProperty(display, window, AtomNamed(display, "_NET_SUPPORTING_WM_CHECK"),
+			0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success
+		&& data != nullptr) {
+		if (type == XA_WINDOW && format == 32 && count == 1)
+			found = *reinterpret_cast<const Window*>(data);
 		XFree(data);
 	}
 	return found;
+}
+
+
+int
+IgnoreXError(Display*, XErrorEvent*)
+{
+	return 0;
+}
+
+
+bool
+HasWindowManager(Display* display)
+{
+	Window check = CheckWindow(display, DefaultRootWindow(display));
+	if (check == 0)
+		return false;
+	// One that has gone leaves its property behind: its window must still exist and name
+	// itself. Asking about a window that is gone is an X error, which must not end us.
+	XSync(display, False);
+	int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreXError);
+	bool alive = CheckWindow(display, check) == check;
+	XSync(display, False);
+	XSetErrorHandler(previous);
+	return alive;
 }
 
 
@@ -246,10 +272,14 @@ DescribeIdentity(Display* display, Window window)
 }
 
 
+// The event filter that was there before ours, called for every other event.
+SDL_EventFilter sNextFilter = nullptr;
+void* sNextFilterData = nullptr;
+
+
 int
-NoteUserTime(void* userData, SDL_Event* event)
+NoteUserTime(void*, SDL_Event* event)
 {
-	SDL_EventFilter next = reinterpret_cast<SDL_EventFilter>(userData);
 	if (event->type == SDL_SYSWMEVENT) {
 		const SDL_SysWMmsg* message = event->syswm.msg;
 		if (message != nullptr && message->subsystem == SDL_SYSWM_X11) {
@@ -262,7 +292,7 @@ NoteUserTime(void* userData, SDL_Event* event)
 		// Only looked at here: they would crowd the queue.
 		return 0;
 	}
-	return next != nullptr ? next(nullptr, event) : 1;
+	return sNextFilter != nullptr ? sNextFilter(sNextFilterData, event) : 1;
 }
 
 }	// namespace
@@ -296,7 +326,10 @@ BPrivate::X11WatchUserTime()
 	void* previousData = nullptr;
 	if (SDL_GetEventFilter(&previous, &previousData) && previous == NoteUserTime)
 		return;
-	SDL_SetEventFilter(NoteUserTime, reinterpret_cast<void*>(previous));
+	// Set before the filter, which other threads' pushes call; it never changes after.
+	sNextFilter = previous;
+	sNextFilterData = previousData;
+	SDL_SetEventFilter(NoteUserTime, nullptr);
 	SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
