@@ -1,6 +1,5 @@
 #include "Settings.h"
 
-#include <Entry.h>
 #include <File.h>
 #include <FindDirectory.h>
 #include <Message.h>
@@ -10,9 +9,11 @@
 #include "CustomWindow.h"
 #include "GameStyle.h"
 #include "Globals.h"
+#include "SettingsFile.h"
 
 #include <algorithm>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -176,50 +177,13 @@ SaveGameSettings(const char* path)
 {
 	std::lock_guard<std::mutex> saving(sSaveLock);
 
-	// Follow a link to the file it names, so the link itself survives the rename.
-	BEntry target(path, true);
-	BPath targetPath;
-	status_t status = target.GetPath(&targetPath);
-	if (status != B_OK)
-		return status;
-
-	if (target.Exists()) {
-		// A folder, a FIFO, a file we may not read or write: not ours to replace.
-		if (!target.IsFile())
-			return B_NOT_ALLOWED;
-		BFile existing(targetPath.Path(), B_READ_WRITE);
-		if (existing.InitCheck() != B_OK)
-			return B_NOT_ALLOWED;
-	}
-
-	BString temporary(targetPath.Path());
-	temporary << ".tmp";
-
 	BMessage settings;
 	MakeGameSettings(&settings);
-
-	{
-		BFile file(temporary.String(), B_READ_WRITE | B_CREATE_FILE | B_ERASE_FILE);
-		status = file.InitCheck();
-		if (status != B_OK)
-			return status;
-		ssize_t size = 0;
-		status = settings.Flatten(&file, &size);
-		if (status == B_OK && size != settings.FlattenedSize())
-			status = B_IO_ERROR;
-		if (status == B_OK)
-			status = file.Sync();
-	}
-
-	BEntry written(temporary.String(), false);
-	if (status != B_OK) {
-		written.Remove();
-		return status;
-	}
-	status = written.Rename(targetPath.Path(), true);
+	std::string bytes(static_cast<size_t>(settings.FlattenedSize()), '\0');
+	status_t status = settings.Flatten(&bytes[0], static_cast<ssize_t>(bytes.size()));
 	if (status != B_OK)
-		written.Remove();
-	return status;
+		return status;
+	return ReplaceFileContents(path, bytes.data(), bytes.size());
 }
 
 

@@ -29,9 +29,9 @@ status_t LoadGameSettingsFrom(BDataIO* stream);
 status_t LoadGameSettings(const char* path);
 void LoadGameSettings();
 
-// Writes a temporary file beside the settings file and renames it over the old one, so a
-// failed write never loses the previous settings. A path that is not a writable plain file
-// is left alone.
+// Writes the settings as ReplaceFileContents does (a failed or killed save never loses the
+// previous settings; the file keeps its permissions). A path that is not a writable plain
+// file is left alone. Saves from several threads run one at a time.
 status_t SaveGameSettings(const char* path);
 void SaveGameSettings();
 

@@ -3,6 +3,8 @@
 
 #include <StorageDefs.h>
 
+#include <sys/types.h>
+
 struct entry_ref;
 struct stat;
 class BEntry;
@@ -23,6 +25,14 @@ public:
 	virtual	void			Unset();
 
 			status_t		GetStat(struct stat* st) const;
+
+	// The node's permission bits (the low twelve mode bits), owner and group.
+			status_t		GetPermissions(mode_t* permissions) const;
+			status_t		SetPermissions(mode_t permissions);
+			status_t		GetOwner(uid_t* owner) const;
+			status_t		SetOwner(uid_t owner);
+			status_t		GetGroup(gid_t* group) const;
+			status_t		SetGroup(gid_t group);
 	virtual	status_t		Sync();
 
 							BNode(const BNode&) = delete;

@@ -6,6 +6,7 @@
 #include "StoragePrivate.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,6 +116,82 @@ BNode::GetStat(struct stat* st) const
 	if (fStatus != B_OK)
 		return fStatus;
 	return fstat(fFd, st) == 0 ? B_OK : ErrorFromErrno(errno);
+}
+
+
+status_t
+BNode::GetPermissions(mode_t* permissions) const
+{
+	if (permissions == nullptr)
+		return B_BAD_VALUE;
+	struct stat st;
+	status_t status = GetStat(&st);
+	if (status == B_OK)
+		*permissions = st.st_mode & 07777;
+	return status;
+}
+
+
+status_t
+BNode::SetPermissions(mode_t permissions)
+{
+	if (fStatus != B_OK)
+		return fStatus;
+	permissions &= 07777;
+	if (fchmod(fFd, permissions) == 0)
+		return B_OK;
+	if (errno != EBADF)
+		return ErrorFromErrno(errno);
+	// A node opened only by path (O_PATH) is changed through its /proc name.
+	char name[64];
+	snprintf(name, sizeof(name), "/proc/self/fd/%d", fFd);
+	return chmod(name, permissions) == 0 ? B_OK : ErrorFromErrno(errno);
+}
+
+
+status_t
+BNode::GetOwner(uid_t* owner) const
+{
+	if (owner == nullptr)
+		return B_BAD_VALUE;
+	struct stat st;
+	status_t status = GetStat(&st);
+	if (status == B_OK)
+		*owner = st.st_uid;
+	return status;
+}
+
+
+status_t
+BNode::SetOwner(uid_t owner)
+{
+	if (fStatus != B_OK)
+		return fStatus;
+	return fchownat(fFd, "", owner, static_cast<gid_t>(-1), AT_EMPTY_PATH) == 0
+		? B_OK : ErrorFromErrno(errno);
+}
+
+
+status_t
+BNode::GetGroup(gid_t* group) const
+{
+	if (group == nullptr)
+		return B_BAD_VALUE;
+	struct stat st;
+	status_t status = GetStat(&st);
+	if (status == B_OK)
+		*group = st.st_gid;
+	return status;
+}
+
+
+status_t
+BNode::SetGroup(gid_t group)
+{
+	if (fStatus != B_OK)
+		return fStatus;
+	return fchownat(fFd, "", static_cast<uid_t>(-1), group, AT_EMPTY_PATH) == 0
+		? B_OK : ErrorFromErrno(errno);
 }
 
 

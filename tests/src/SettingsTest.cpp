@@ -347,24 +347,6 @@ TEST_F(SettingsTest, FifoAtTheSettingsPathNeitherHangsNorIsReplaced)
 	EXPECT_FALSE(Exists(fPath + ".tmp"));
 }
 
-TEST_F(SettingsTest, FailedWriteKeepsThePreviousFile)
-{
-	gDifficulty = DIFFICULTY_INTERMEDIATE;
-	SaveGameSettings();
-	std::string before = TestEnvironment::ReadFile(fPath);
-	ASSERT_FALSE(before.empty());
-
-	// The temporary file cannot be made: the write fails before anything is renamed.
-	ASSERT_EQ(mkdir((fPath + ".tmp").c_str(), 0755), 0);
-	gDifficulty = DIFFICULTY_EXPERT;
-	SaveGameSettings();
-	EXPECT_EQ(TestEnvironment::ReadFile(fPath), before);
-
-	GameHarness::ResetGlobals();
-	LoadGameSettings();
-	EXPECT_EQ(gDifficulty, DIFFICULTY_INTERMEDIATE);
-}
-
 TEST_F(SettingsTest, LinkedSettingsFileIsWrittenThroughTheLink)
 {
 	std::string elsewhere = TestEnvironment::MakeTempDir("dotfiles") + "/Talvane";

@@ -183,3 +183,34 @@ TEST(FileTest, FromRefs)
 	EXPECT_LT(none.Read(&c, 1), 0);
 	EXPECT_FALSE(none.IsReadable());
 }
+
+
+TEST(FileTest, PermissionsOwnerAndGroupThroughAFileAndAPlainNode)
+{
+	std::string path = TestEnvironment::MakeTempDir("modes") + "/file";
+	ASSERT_TRUE(TestEnvironment::WriteFile(path, "x"));
+
+	BFile file(path.c_str(), B_READ_WRITE);
+	ASSERT_EQ(file.SetPermissions(0640), B_OK);
+	mode_t mode = 0;
+	ASSERT_EQ(file.GetPermissions(&mode), B_OK);
+	EXPECT_EQ(mode, 0640u);
+
+	// A node opened by path only, as for a folder entry.
+	BNode node(path.c_str());
+	ASSERT_EQ(node.SetPermissions(04600), B_OK);
+	struct stat info;
+	ASSERT_EQ(stat(path.c_str(), &info), 0);
+	EXPECT_EQ(info.st_mode & 07777, 04600u);
+
+	uid_t owner = 1;
+	gid_t group = 1;
+	ASSERT_EQ(node.GetOwner(&owner), B_OK);
+	ASSERT_EQ(node.GetGroup(&group), B_OK);
+	EXPECT_EQ(owner, info.st_uid);
+	EXPECT_EQ(group, info.st_gid);
+	// Giving a file to its own owner and group is always allowed.
+	EXPECT_EQ(node.SetOwner(owner), B_OK);
+	EXPECT_EQ(file.SetGroup(group), B_OK);
+	EXPECT_EQ(BNode().SetPermissions(0600), B_NO_INIT);
+}
