@@ -38,6 +38,7 @@ public:
 								bool repeat = false) const;
 
 private:
+	static	BMessage		_Begin(uint32 what, surface_id surface, uint32 modifiers);
 			BPoint			_Logical(BPoint pixels) const;
 
 			int32			fScale;

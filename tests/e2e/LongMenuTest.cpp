@@ -118,6 +118,25 @@ protected:
 		return { first, last };
 	}
 
+	// Where an item lies just inside the lower or upper arrow band.
+	static BPoint AboveLowerArrow(const BPrivate::HeadlessSurfaceInfo& popup)
+	{
+		return BPoint(popup.frame.left + 40, popup.frame.bottom - kArrowBand - 8);
+	}
+
+	static BPoint BelowUpperArrow(const BPrivate::HeadlessSurfaceInfo& popup)
+	{
+		return BPoint(popup.frame.left + 40, popup.frame.top + kArrowBand + 8);
+	}
+
+	// Clicks at a point of an open menu and gives the theme marked then.
+	std::string ChooseAt(BPoint point)
+	{
+		fGame.Display()->Click(point);
+		fGame.Idle();
+		return Marked();
+	}
+
 	std::string Marked()
 	{
 		BAutolock lock(fGame.Main());
@@ -156,6 +175,8 @@ TEST_F(LongMenuTest, TheMenuFitsTheScreenAndTheKeyboardReachesItsLastItem)
 	// Down from the top, one item at a time, to the very last one.
 	for (int32 i = 0; i < fCount; i++) {
 		fGame.Display()->PressKey(B_DOWN_ARROW);
+		if (i % 50 == 0)
+			fGame.Idle();	// a slow machine takes its time to redraw each step
 		if (i == fCount / 2) {
 			fGame.Idle();
 			ExpectSelectionShown(popup, "half way down");
@@ -190,35 +211,34 @@ TEST_F(LongMenuTest, TheMenuFitsTheScreenAndTheKeyboardReachesItsLastItem)
 TEST_F(LongMenuTest, TheWheelScrollsToTheLastItemUnderThePointer)
 {
 	BPrivate::HeadlessSurfaceInfo popup = OpenThemeMenu();
-	// Rest the pointer just above the lower arrow band, then turn the wheel.
-	BPoint rest(popup.frame.left + 40, popup.frame.bottom - kArrowBand - 8);
+	// Rest the pointer just above the lower arrow band, then turn the wheel notch by notch.
+	BPoint rest = AboveLowerArrow(popup);
 	fGame.Display()->MouseMove(rest);
-	for (int32 i = 0; i < 400; i++)
+	for (int32 i = 0; i < 400; i++) {
 		fGame.Display()->Wheel(rest, 0, 1);
+		if (i % 25 == 0)
+			fGame.Idle();	// a slow machine takes its time to redraw each step
+	}
 	fGame.Idle();
 	ExpectSelectionShown(popup, "after the wheel");
 	ASSERT_EQ(Popups().size(), 2u) << "the wheel keeps the menus open";
-	fGame.Display()->Click(rest);
-	fGame.Idle();
-	EXPECT_EQ(Marked(), fLast) << "the item under the pointer at the end is the last one";
+	EXPECT_EQ(ChooseAt(rest), fLast) << "the item under the pointer at the end is the last one";
 
-	// And back up to the first.
+	// And back up to the first, in large turns either way.
 	popup = OpenThemeMenu();
-	BPoint high(popup.frame.left + 40, popup.frame.top + kArrowBand + 8);
+	BPoint high = BelowUpperArrow(popup);
 	fGame.Display()->MouseMove(high);
 	fGame.Display()->Wheel(high, 0, 200);
 	fGame.Display()->Wheel(high, 0, -1000);
 	fGame.Idle();
-	fGame.Display()->Click(high);
-	fGame.Idle();
-	EXPECT_EQ(Marked(), fFirst);
+	EXPECT_EQ(ChooseAt(high), fFirst);
 }
 
 
 TEST_F(LongMenuTest, RestingOnAnArrowScrollsUntilTheEnd)
 {
 	BPrivate::HeadlessSurfaceInfo popup = OpenThemeMenu();
-	BPoint rest(popup.frame.left + 40, popup.frame.bottom - kArrowBand - 8);
+	BPoint rest = AboveLowerArrow(popup);
 	fGame.Display()->MouseMove(rest);
 	fGame.Idle();
 	auto before = SelectedRows(popup);
@@ -236,14 +256,15 @@ TEST_F(LongMenuTest, RestingOnAnArrowScrollsUntilTheEnd)
 	std::unique_ptr<BBitmap> later(fGame.Display()->GrabScreen());
 	EXPECT_NE(memcmp(later->Bits(), first->Bits(), later->BitsLength()), 0)
 		<< "the menu scrolls while the pointer rests on its arrow";
-	for (int32 i = 0; i < 700; i++)
+	for (int32 i = 0; i < 700; i++) {
 		fGame.Clock().Advance(50000);
+		if (i % 20 == 0)
+			fGame.Idle();
+	}
 	fGame.Idle();
 	fGame.Display()->MouseMove(rest);
 	fGame.Idle();
-	fGame.Display()->Click(rest);
-	fGame.Idle();
-	EXPECT_EQ(Marked(), fLast) << "resting on the arrow long enough reaches the end";
+	EXPECT_EQ(ChooseAt(rest), fLast) << "resting on the arrow long enough reaches the end";
 	popup = OpenThemeMenu();
 	fGame.Display()->MouseMove(arrow);
 	fGame.Idle();

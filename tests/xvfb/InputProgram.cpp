@@ -22,13 +22,14 @@
 #include <View.h>
 #include <Window.h>
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "MessageFields.h"
 
 namespace {
 
@@ -45,26 +46,6 @@ Hex(const char* bytes)
 		result += buffer;
 	}
 	return result;
-}
-
-
-// The names and types of a message's fields, sorted: "name:TYPE name:TYPE ...".
-std::string
-FieldList(const BMessage* message)
-{
-	std::vector<std::string> fields;
-	const char* name;
-	type_code type;
-	for (int32 i = 0; message->GetInfo(B_ANY_TYPE, i, &name, &type) == B_OK; i++) {
-		char code[5] = { static_cast<char>(type >> 24), static_cast<char>(type >> 16),
-			static_cast<char>(type >> 8), static_cast<char>(type), '\0' };
-		fields.push_back(std::string(name) + ":" + code);
-	}
-	std::sort(fields.begin(), fields.end());
-	std::string list;
-	for (const std::string& field : fields)
-		list += (list.empty() ? "" : " ") + field;
-	return list;
 }
 
 
@@ -225,7 +206,7 @@ private:
 			default: return;
 		}
 		if (fReported.insert(message->what).second)
-			Say("fields %s %s\n", kind, FieldList(message).c_str());
+			Say("fields %s %s\n", kind, MessageFieldList(*message).c_str());
 	}
 
 	std::set<uint32> fReported;

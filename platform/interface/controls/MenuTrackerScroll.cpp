@@ -170,6 +170,8 @@ MenuTracker::_AutoScroll(size_t depth, int32 direction)
 	fScrollDepth = depth;
 	fScrollDirection = direction;
 	_AutoScrollTick();
+	if (fScrollDirection == 0)
+		return;	// already at that end
 	BMessage tick(kScrollMessage);
 	fScrollRunner = new BMessageRunner(BMessenger(fBar->Window()), &tick,
 		kAutoScrollInterval);
@@ -193,7 +195,9 @@ MenuTracker::_AutoScrollTick()
 		return;
 	int32 step = static_cast<int32>(MenuLook::ItemHeight(*be_plain_font));
 	Level& level = fLevels[fScrollDepth];
-	_ScrollTo(fScrollDepth, level.scroll + fScrollDirection * step);
+	// At the end there is nothing more to do until the pointer comes back to an arrow.
+	if (!_ScrollTo(fScrollDepth, level.scroll + fScrollDirection * step))
+		_StopAutoScroll();
 }
 
 }	// namespace BPrivate

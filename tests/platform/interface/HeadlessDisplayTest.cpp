@@ -9,6 +9,7 @@
 #include <InputMessages.h>
 #include <LooperPrivate.h>
 
+#include "MessageFields.h"
 #include "TestEnvironment.h"
 
 #include <algorithm>
@@ -266,29 +267,6 @@ TEST_F(HeadlessDisplayTest, SavePNGWritesAFileAndRefusesNonsense)
 }
 
 
-namespace {
-
-// The names and types of a message's fields, sorted: "name:TYPE name:TYPE ...". The
-// real-display check of the SDL display (tests/xvfb/input.sh) expects the same lists.
-std::string
-FieldList(const BMessage& message)
-{
-	std::vector<std::string> fields;
-	const char* name;
-	type_code type;
-	for (int32 i = 0; message.GetInfo(B_ANY_TYPE, i, &name, &type) == B_OK; i++) {
-		char code[5] = { static_cast<char>(type >> 24), static_cast<char>(type >> 16),
-			static_cast<char>(type >> 8), static_cast<char>(type), '\0' };
-		fields.push_back(std::string(name) + ":" + code);
-	}
-	std::sort(fields.begin(), fields.end());
-	std::string list;
-	for (const std::string& field : fields)
-		list += (list.empty() ? "" : " ") + field;
-	return list;
-}
-
-}	// namespace
 
 
 TEST_F(HeadlessDisplayTest, InputMessagesCarryExactlyTheContractsFieldsAndTheirSurface)
@@ -323,7 +301,7 @@ TEST_F(HeadlessDisplayTest, InputMessagesCarryExactlyTheContractsFieldsAndTheirS
 		if (found == expected.end())
 			continue;
 		seen.insert(message.what);
-		EXPECT_EQ(FieldList(message), found->second) << "message " << message.what;
+		EXPECT_EQ(MessageFieldList(message), found->second) << "message " << message.what;
 		EXPECT_EQ(message.GetInt32("be:surface", -1), id);
 		EXPECT_EQ(message.GetInt32("modifiers", 0), B_COMMAND_KEY) << "message " << message.what;
 	}
