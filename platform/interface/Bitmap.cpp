@@ -1,5 +1,7 @@
 #include <Bitmap.h>
 
+#include <PixelCount.h>
+
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -61,8 +63,8 @@ BBitmap::_Allocate(BRect bounds, color_space colorSpace, int32 bytesPerRow)
 		fInitStatus = B_BAD_VALUE;
 		return;
 	}
-	int64 width = static_cast<int64>(std::lround(bounds.Width())) + 1;
-	int64 height = static_cast<int64>(std::lround(bounds.Height())) + 1;
+	int64 width = BPrivate::PixelCount(bounds.Width());
+	int64 height = BPrivate::PixelCount(bounds.Height());
 	if (width * height > kMaxPixels) {
 		fInitStatus = B_NO_MEMORY;
 		return;

@@ -11,6 +11,7 @@
 #include <DesktopRoles.h>
 #include <DisplayBackend.h>
 #include <Painter.h>
+#include <PixelCount.h>
 #include <ViewPrivate.h>
 #include <WindowPrivate.h>
 
@@ -54,13 +55,6 @@ LookAndFeelOf(window_type type, window_look* look, window_feel* feel)
 }
 
 }	// namespace
-
-
-int32
-BPrivate::PixelCount(float extent)
-{
-	return std::max<int32>(1, static_cast<int32>(std::lround(extent)) + 1);
-}
 
 
 BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,

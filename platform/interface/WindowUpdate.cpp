@@ -5,9 +5,11 @@
 
 #include <DisplayBackend.h>
 #include <Painter.h>
+#include <PixelCount.h>
 #include <ViewPrivate.h>
 #include <WindowPrivate.h>
 
+#include <algorithm>
 #include <cstring>
 
 using BPrivate::Display;
@@ -235,7 +237,7 @@ BWindow::_PresentPending()
 	if (fShowLevel <= 0) {
 		BRect bounds = fBackingStore->Bounds();
 		Display()->Present(fSurface, static_cast<const uint8*>(fBackingStore->Bits()),
-			static_cast<int32>(bounds.Width()) + 1, static_cast<int32>(bounds.Height()) + 1,
+			PixelCount(bounds.Width()), PixelCount(bounds.Height()),
 			fBackingStore->BytesPerRow(), fPending.data(),
 			static_cast<int32>(fPending.size()));
 	}
@@ -247,12 +249,12 @@ void
 BWindow::_ResizeBackingStore()
 {
 	BRect frame = Frame();
-	int32 width = PixelCount(frame.Width());
-	int32 height = PixelCount(frame.Height());
+	// A frame that is not a number still gets a pixel.
+	int32 width = std::max<int32>(1, PixelCount(frame.Width()));
+	int32 height = std::max<int32>(1, PixelCount(frame.Height()));
 	if (fBackingStore != NULL) {
 		BRect bounds = fBackingStore->Bounds();
-		if (static_cast<int32>(bounds.Width()) + 1 == width
-			&& static_cast<int32>(bounds.Height()) + 1 == height)
+		if (PixelCount(bounds.Width()) == width && PixelCount(bounds.Height()) == height)
 			return;
 	}
 	delete fPainter;

@@ -43,9 +43,6 @@ const uint32 kUpdateMessage = '_UPD';
 void AddShownModal(BWindow* window);
 void RemoveShownModal(BWindow* window);
 
-// Pixels an inclusive extent covers (at least one).
-int32 PixelCount(float extent);
-
 // Dirty regions are lists of disjoint rectangles on whole pixels (inclusive edges).
 
 // Rounds a rectangle out to the whole pixels it touches.

@@ -5,6 +5,7 @@
 #include <Looper.h>
 #include <Message.h>
 #include <Modifiers.h>
+#include <PixelCount.h>
 #include <PresentedImage.h>
 #include <Utf8.h>
 #include <Window.h>
@@ -23,15 +24,6 @@ struct HeadlessDisplay::Surface {
 	int32				presents = 0;
 	PresentedImage		image;
 };
-
-
-static int32
-PixelsAcross(float extent)
-{
-	// An inclusive frame of Width() w covers w + 1 pixels.
-	int32 pixels = static_cast<int32>(extent + 1.5f);
-	return std::max<int32>(pixels, 0);
-}
 
 
 // The character of the key that types a character on the US keyboard the tests mean, and
@@ -92,7 +84,7 @@ HeadlessDisplay::CreateSurface(const SurfaceSpec& spec, BLooper* owner)
 	surface->owner = owner;
 	surface->spec = spec;
 	surface->frame = spec.frame;
-	surface->image.Resize(PixelsAcross(spec.frame.Width()), PixelsAcross(spec.frame.Height()));
+	surface->image.Resize(PixelCount(spec.frame.Width()), PixelCount(spec.frame.Height()));
 	fSurfaces.push_back(surface);
 	return surface->id;
 }

@@ -1,6 +1,7 @@
 #include <HeadlessDisplay.h>
 
 #include <Bitmap.h>
+#include <PixelCount.h>
 
 #include <png.h>
 
@@ -34,8 +35,8 @@ HeadlessDisplay::SavePNG(const BBitmap* bitmap, const char* path)
 	}
 
 	BRect bounds = bitmap->Bounds();
-	png_uint_32 width = static_cast<png_uint_32>(bounds.Width() + 1);
-	png_uint_32 height = static_cast<png_uint_32>(bounds.Height() + 1);
+	png_uint_32 width = static_cast<png_uint_32>(PixelCount(bounds.Width()));
+	png_uint_32 height = static_cast<png_uint_32>(PixelCount(bounds.Height()));
 	png_init_io(png, file);
 	png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
 		PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

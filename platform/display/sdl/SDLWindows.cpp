@@ -7,6 +7,7 @@
 #include <InterfaceDefs.h>
 #include <Looper.h>
 #include <Message.h>
+#include <PixelCount.h>
 
 #include <algorithm>
 #include <cmath>
@@ -58,8 +59,9 @@ BPrivate::SDLBackend::CreateWindow(const SurfaceRef& surface, const SurfaceSpec&
 	};
 	surface->x = surface->knownX = toInt(frame.left);
 	surface->y = surface->knownY = toInt(frame.top);
-	surface->width = std::clamp<int32>(toInt(frame.right) - toInt(frame.left) + 1, 1, 16384);
-	surface->height = std::clamp<int32>(toInt(frame.bottom) - toInt(frame.top) + 1, 1, 16384);
+	// As large as the window's backing store.
+	surface->width = std::clamp<int32>(BPrivate::PixelCount(frame.Width()), 1, 16384);
+	surface->height = std::clamp<int32>(BPrivate::PixelCount(frame.Height()), 1, 16384);
 
 	if (spec.kind == SURFACE_POPUP && TakePooledPopup(surface)) {
 		SDL_SetWindowTitle(surface->window, spec.title.String());

@@ -5,6 +5,7 @@
 #include <MenuItem.h>
 #include <Message.h>
 #include <Painter.h>
+#include <PixelCount.h>
 #include <Window.h>
 #include <WindowPrivate.h>
 
@@ -119,7 +120,7 @@ MenuTracker::_Surface(size_t depth, BRect frame)
 	} else {
 		Display()->MoveSurface(fSurfaces[depth], frame.LeftTop());
 		Display()->ResizeSurface(fSurfaces[depth],
-			static_cast<int32>(frame.Width()) + 1, static_cast<int32>(frame.Height()) + 1);
+			PixelCount(frame.Width()), PixelCount(frame.Height()));
 	}
 	return fSurfaces[depth];
 }

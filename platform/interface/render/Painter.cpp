@@ -4,6 +4,7 @@
 
 #include <Bitmap.h>
 #include <Font.h>
+#include <PixelCount.h>
 
 #include <algorithm>
 #include <bit>
@@ -864,8 +865,9 @@ Painter::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination)
 	uint32 alphaFill = space == B_RGB32 ? 0xff000000 : 0;
 
 	BRect bounds = bitmap->Bounds();
-	int32 bitmapWidth = bounds.IntegerWidth() + 1;
-	int32 bitmapHeight = bounds.IntegerHeight() + 1;
+	// The pixels the bitmap holds, counted as it counted them.
+	int32 bitmapWidth = PixelCount(bounds.Width());
+	int32 bitmapHeight = PixelCount(bounds.Height());
 	const uint8* bits = static_cast<const uint8*>(bitmap->Bits());
 	int32 bitmapRow = bitmap->BytesPerRow();
 

@@ -194,6 +194,34 @@ TEST(BitmapDraw, SourceOutsideTheBitmapRepeatsItsEdge)
 }
 
 
+TEST(BitmapDraw, FractionalBoundsReadOnlyThePixelsTheBitmapHas)
+{
+	// Bounds of 3.3 hold 4 x 4 pixels; reading a fifth column or row would run into the
+	// next row and past the end of the bits.
+	BBitmap sprite(BRect(0, 0, 3.3f, 3.3f), B_RGBA32);
+	ASSERT_TRUE(sprite.IsValid());
+	ASSERT_GE(sprite.BitsLength(), 4 * 4 * 4);
+	ASSERT_EQ(sprite.BytesPerRow(), 16);
+	for (int32 y = 0; y < 4; y++) {
+		for (int32 x = 0; x < 4; x++) {
+			uint8* p = static_cast<uint8*>(sprite.Bits()) + y * sprite.BytesPerRow() + x * 4;
+			p[0] = 99;
+			p[1] = static_cast<uint8>(y);
+			p[2] = static_cast<uint8>(x);
+			p[3] = 255;
+		}
+	}
+	Canvas canvas(8, 8);
+	canvas.Painter().DrawBitmap(&sprite, BRect(0, 0, 5, 5), BRect(0, 0, 5, 5));
+	for (int32 y = 0; y < 6; y++) {
+		for (int32 x = 0; x < 6; x++) {
+			ASSERT_EQ(canvas.At(x, y), make_color(std::min(x, 3), std::min(y, 3), 99, 255))
+				<< "at " << x << ", " << y;
+		}
+	}
+}
+
+
 TEST(BitmapDraw, BadBitmapsAndRectanglesDrawNothing)
 {
 	auto sprite = MakeSprite(4, 4);
