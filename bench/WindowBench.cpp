@@ -1,6 +1,7 @@
 // Cost of the window's update cycle on the headless display: the single-tile redraws the
 // loss reveal makes (500 Invalidate + UpdateIfNeeded in a row), compared with painting the
-// same fills straight into a buffer, and a full redraw of the largest board.
+// same fills straight into a buffer, a full redraw of the largest board, and a counter
+// that repaints itself outside an update.
 #include <Application.h>
 #include <Bitmap.h>
 #include <Message.h>
@@ -71,6 +72,34 @@ private:
 };
 
 
+// Like the game's counters: three seven-segment digits that repaint themselves at once.
+class CounterView : public BView {
+public:
+	CounterView(BRect frame)
+		:
+		BView(frame, "counter", B_FOLLOW_NONE, B_WILL_DRAW)
+	{
+	}
+
+	void Draw(BRect) override
+	{
+		SetHighColor(make_color(0, 0, 0));
+		FillRect(Bounds());
+		for (int32 digit = 0; digit < 3; digit++) {
+			float left = 2 + digit * 13;
+			for (int32 segment = 0; segment < 7; segment++) {
+				SetHighColor(segment % 2 == 0 ? make_color(255, 0, 0) : make_color(80, 0, 0));
+				BRect bar = segment % 3 == 0
+					? BRect(left + 2, 2 + segment * 3, left + 9, 3 + segment * 3)
+					: BRect(left + (segment % 2) * 9, 3 + segment * 3, left + 1 + (segment % 2) * 9,
+						10 + segment * 3);
+				FillRect(bar);
+			}
+		}
+	}
+};
+
+
 class BenchWindow : public BWindow {
 public:
 	BenchWindow()
@@ -80,6 +109,8 @@ public:
 	{
 		fBoard = new BoardView(Bounds());
 		AddChild(fBoard);
+		fCounter = new CounterView(BRect(4, 4, 44, 30));
+		fBoard->AddChild(fCounter);
 	}
 
 	void MessageReceived(BMessage* message) override
@@ -110,9 +141,11 @@ public:
 	}
 
 	BoardView* Board() const { return fBoard; }
+	CounterView* Counter() const { return fCounter; }
 
 private:
 	BoardView* fBoard;
+	CounterView* fCounter;
 	std::mutex fLock;
 	std::condition_variable fCondition;
 	bool fDone = false;
@@ -202,6 +235,23 @@ BM_FullBoardRedraw(benchmark::State& state)
 	state.counters["tiles"] = kColumns * kRows;
 }
 BENCHMARK(BM_FullBoardRedraw)->Unit(benchmark::kMillisecond);
+
+
+// The counter drawing itself 100 times outside an update, as a ticking timer does.
+void
+BM_CounterDrawsItself(benchmark::State& state)
+{
+	BenchWindow* window = SharedWindow();
+	CounterView* counter = window->Counter();
+	for (auto _ : state) {
+		window->Call([&] {
+			for (int32 i = 0; i < 100; i++)
+				counter->Draw(counter->Bounds());
+		});
+	}
+	state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_CounterDrawsItself)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }	// namespace
 
