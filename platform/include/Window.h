@@ -18,6 +18,7 @@ class BMessageRunner;
 class BView;
 
 namespace BPrivate {
+struct IntRect;
 class Painter;
 class ViewAccess;
 class WindowAccess;
@@ -219,6 +220,9 @@ private:
 			void			_DrawView(BView* view);
 			BPrivate::Painter* _BeginDrawing(BView* view);
 			void			_EndDrawing(BView* view, BRect area);
+			void			_SetUpPainter(BView* view, BPoint offset,
+								const std::vector<BPrivate::IntRect>& clip);
+			void			_ForgetPainterView();
 			void			_PresentPending();
 			void			_ResizeBackingStore();
 
@@ -251,6 +255,10 @@ private:
 			std::vector<BRect> fPending;	// painted but not yet handed to the display
 			BBitmap*		fBackingStore;
 			BPrivate::Painter* fPainter;
+			BView*			fPainterView;	// the view the painter is set up for, or null
+			BPoint			fPainterOffset;	// and that view's offset and visible part
+			BRect			fPainterVisible;
+			BView*			fInterruptedView;	// set up again when the drawing call ends
 			BPoint			fMousePoint;	// last pointer position, window coordinates
 			uint32			fMouseButtons;
 			bigtime_t		fPulseRate;

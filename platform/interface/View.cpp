@@ -272,8 +272,10 @@ BView::MoveBy(float dx, float dy)
 {
 	if (dx == 0 && dy == 0)
 		return;
-	if (fWindow != NULL)
+	if (fWindow != NULL) {
 		BPrivate::ViewAccess::InvalidateInWindow(this, Bounds());
+		BPrivate::ViewAccess::GeometryChanged(this);
+	}
 	fFrame.OffsetBy(dx, dy);
 	if (fWindow != NULL) {
 		BPrivate::ViewAccess::InvalidateInWindow(this, Bounds());
@@ -295,8 +297,10 @@ BView::ResizeBy(float dw, float dh)
 {
 	if (dw == 0 && dh == 0)
 		return;
-	if (fWindow != NULL)
+	if (fWindow != NULL) {
 		BPrivate::ViewAccess::InvalidateInWindow(this, Bounds());
+		BPrivate::ViewAccess::GeometryChanged(this);
+	}
 	fFrame.right += dw;
 	fFrame.bottom += dh;
 	for (BView* child : fChildren)
@@ -503,8 +507,10 @@ BView::Show()
 {
 	if (fHiddenLevel <= 0)
 		return;
-	if (--fHiddenLevel == 0 && fWindow != NULL)
+	if (--fHiddenLevel == 0 && fWindow != NULL) {
+		BPrivate::ViewAccess::GeometryChanged(this);
 		BPrivate::ViewAccess::InvalidateInWindow(this, Bounds());
+	}
 }
 
 
@@ -512,6 +518,7 @@ void
 BView::Hide()
 {
 	if (fHiddenLevel++ == 0 && fWindow != NULL) {
+		BPrivate::ViewAccess::GeometryChanged(this);
 		fHiddenLevel--;
 		BPrivate::ViewAccess::InvalidateInWindow(this, Bounds());
 		fHiddenLevel++;
@@ -626,6 +633,8 @@ void
 BView::SetHighColor(rgb_color color)
 {
 	fHighColor = color;
+	if (Painter* painter = BPrivate::ViewAccess::PainterSetUpFor(this))
+		painter->SetHighColor(color);
 }
 
 
@@ -647,6 +656,8 @@ void
 BView::SetLowColor(rgb_color color)
 {
 	fLowColor = color;
+	if (Painter* painter = BPrivate::ViewAccess::PainterSetUpFor(this))
+		painter->SetLowColor(color);
 }
 
 
@@ -668,6 +679,8 @@ void
 BView::SetDrawingMode(drawing_mode mode)
 {
 	fDrawingMode = mode;
+	if (Painter* painter = BPrivate::ViewAccess::PainterSetUpFor(this))
+		painter->SetDrawingMode(mode);
 }
 
 
@@ -689,6 +702,8 @@ void
 BView::SetPenSize(float size)
 {
 	fPenSize = size;
+	if (Painter* painter = BPrivate::ViewAccess::PainterSetUpFor(this))
+		painter->SetPenSize(size);
 }
 
 

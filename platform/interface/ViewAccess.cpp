@@ -183,6 +183,22 @@ ViewAccess::EndDrawing(BView* view, BRect area)
 }
 
 
+Painter*
+ViewAccess::PainterSetUpFor(const BView* view)
+{
+	BWindow* window = view->fWindow;
+	return window != NULL && window->fPainterView == view ? window->fPainter : nullptr;
+}
+
+
+void
+ViewAccess::GeometryChanged(BView* view)
+{
+	if (view->fWindow != NULL)
+		view->fWindow->_ForgetPainterView();
+}
+
+
 void
 ViewAccess::PulseNeedChanged(BWindow* window)
 {

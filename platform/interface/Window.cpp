@@ -110,6 +110,8 @@ BWindow::_Init(BRect frame, const char* title, window_look look, window_feel fee
 	fUpdatesDisabled = 0;
 	fBackingStore = NULL;
 	fPainter = NULL;
+	fPainterView = NULL;
+	fInterruptedView = NULL;
 	fMousePoint.Set(-1, -1);
 	fMouseButtons = 0;
 	fPulseRate = 500000;
@@ -384,6 +386,7 @@ BWindow::ResizeTo(float width, float height)
 		fFrame.bottom = fFrame.top + height;
 	}
 	fTopView->fFrame = Bounds();
+	_ForgetPainterView();
 	for (BView* child : fTopView->fChildren)
 		ViewAccess::FollowParent(child, dw, dh);
 	_ResizeBackingStore();

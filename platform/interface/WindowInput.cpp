@@ -435,6 +435,8 @@ BWindow::_ViewDetached(BView* view)
 		fMaskView = NULL;
 	if (fDefaultButton == view)
 		fDefaultButton = NULL;
+	if (fPainterView == view)
+		_ForgetPainterView();
 }
 
 

@@ -132,6 +132,7 @@ BWindow::_Update()
 	fInUpdate = true;
 	_DrawView(fTopView);
 	fInUpdate = false;
+	_ForgetPainterView();
 	for (const BRect& rect : fUpdateRegion)
 		IncludeRect(fPending, rect);
 	fUpdateRegion.clear();
@@ -159,6 +160,7 @@ BWindow::_DrawView(BView* view)
 		return;
 
 	BPoint offset = ViewAccess::WindowOffset(view);
+	_ForgetPainterView();
 	if (view->fViewColor != B_TRANSPARENT_COLOR) {
 		fPainter->SetOrigin(B_ORIGIN);
 		fPainter->SetClipping(clip);
@@ -172,8 +174,15 @@ BWindow::_DrawView(BView* view)
 
 	BRect updateRect = area.OffsetByCopy(-offset.x, -offset.y);
 	bool draws = (view->fFlags & B_WILL_DRAW) != 0 && view != fTopView;
-	if (draws)
+	if (draws) {
+		// Set up once for the whole Draw().
+		fPainterView = view;
+		fPainterOffset = offset;
+		fPainterVisible = visible;
+		_SetUpPainter(view, offset, clip);
 		view->Draw(updateRect);
+		_ForgetPainterView();
+	}
 
 	// A Draw() may remove views; walk a copy.
 	std::vector<BView*> children = view->fChildren;
@@ -182,8 +191,11 @@ BWindow::_DrawView(BView* view)
 			_DrawView(child);
 	}
 
-	if (draws && (view->fFlags & B_DRAW_ON_CHILDREN) != 0 && view->fWindow == this)
+	if (draws && (view->fFlags & B_DRAW_ON_CHILDREN) != 0 && view->fWindow == this) {
+		// Set up again by its first call: the children may have moved things.
 		view->DrawAfterChildren(updateRect);
+		_ForgetPainterView();
+	}
 }
 
 
@@ -192,35 +204,73 @@ BWindow::_BeginDrawing(BView* view)
 {
 	if (fPainter == NULL || view->fWindow != this)
 		return NULL;
+	if (view == fPainterView)
+		return fPainter;
 	BRect visible = ViewAccess::VisibleRect(view);
 	if (!visible.IsValid())
 		return NULL;
 
+	BPoint offset = ViewAccess::WindowOffset(view);
 	std::vector<BPrivate::IntRect> clip;
 	if (fInUpdate)
 		BuildClip(fUpdateRegion.data(), fUpdateRegion.size(), visible, clip);
 	else
 		BuildClip(&visible, 1, visible, clip);
-	if (clip.empty())
-		return NULL;
+	if (fPainterView != NULL) {
+		// A view draws while another one is set up (inside its Draw(), or outside an
+		// update): only for this call, then the other one's state comes back.
+		fPainter->Save();
+		fInterruptedView = fPainterView;
+	} else {
+		// Until the view, its parents or the window change, the painter stays set up for
+		// it: its later calls only pass on the state it changes.
+		fPainterView = view;
+		fPainterOffset = offset;
+		fPainterVisible = visible;
+	}
+	_SetUpPainter(view, offset, clip);
+	return fPainter;
+}
 
-	fPainter->SetOrigin(ViewAccess::WindowOffset(view));
+
+// The one place that maps a view onto the backing store: origin, clipping and the view's
+// drawing state.
+void
+BWindow::_SetUpPainter(BView* view, BPoint offset,
+	const std::vector<BPrivate::IntRect>& clip)
+{
+	fPainter->SetOrigin(offset);
 	fPainter->SetClipping(clip);
 	fPainter->SetHighColor(view->fHighColor);
 	fPainter->SetLowColor(view->fLowColor);
 	fPainter->SetDrawingMode(view->fDrawingMode);
 	fPainter->SetPenSize(view->fPenSize);
-	return fPainter;
+}
+
+
+void
+BWindow::_ForgetPainterView()
+{
+	fPainterView = NULL;
 }
 
 
 void
 BWindow::_EndDrawing(BView* view, BRect area)
 {
+	if (fInterruptedView != NULL) {
+		fPainter->Restore();
+		fInterruptedView = NULL;
+	}
 	if (fInUpdate)
 		return;
-	BPoint offset = ViewAccess::WindowOffset(view);
-	BRect painted = PixelAlign(area.OffsetByCopy(offset)) & ViewAccess::VisibleRect(view);
+	BRect painted;
+	if (view == fPainterView)
+		painted = PixelAlign(area.OffsetByCopy(fPainterOffset)) & fPainterVisible;
+	else {
+		painted = PixelAlign(area.OffsetByCopy(ViewAccess::WindowOffset(view)))
+			& ViewAccess::VisibleRect(view);
+	}
 	if (!painted.IsValid())
 		return;
 	IncludeRect(fPending, painted);
@@ -257,6 +307,7 @@ BWindow::_ResizeBackingStore()
 		if (PixelCount(bounds.Width()) == width && PixelCount(bounds.Height()) == height)
 			return;
 	}
+	_ForgetPainterView();
 	delete fPainter;
 	fPainter = NULL;
 	delete fBackingStore;

@@ -36,6 +36,10 @@ struct IntRect {
 //
 // The clip rectangles must not overlap (a blending mode would touch their shared pixels
 // twice). A Painter is cheap to make: up to kInlineClipRects rectangles need no allocation.
+//
+// The state (origin, clipping, colours, drawing mode, pen size) stays until changed, so a
+// window sets it once for each view it draws. Save() and Restore() keep and bring back the
+// whole state, for drawing one view while another is set up; saves nest.
 class Painter {
 public:
 							Painter(uint8* bits, int32 width, int32 height, int32 bytesPerRow);
@@ -44,6 +48,10 @@ public:
 			void			SetClipping(const std::vector<IntRect>& rects);
 			void			SetClipping(const IntRect* rects, int32 count);
 			void			ClearClipping();	// the whole target
+
+			void			Save();
+			// Brings back the state of the matching Save(); nothing when none is left.
+			void			Restore();
 
 			void			SetHighColor(rgb_color color);
 			void			SetLowColor(rgb_color color);
@@ -76,6 +84,16 @@ public:
 
 private:
 			struct Spans;
+			struct State {
+				BPoint				origin;
+				IntRect				inlineClip[kInlineClipRects];
+				std::vector<IntRect> clipOverflow;
+				int32				clipCount;
+				rgb_color			high;
+				rgb_color			low;
+				drawing_mode		mode;
+				float				penSize;
+			};
 
 			const IntRect*	_Clips() const
 								{ return fClipCount <= kInlineClipRects
@@ -95,7 +113,11 @@ private:
 			void			_StrokeLine1(int32 x0, int32 y0, int32 x1, int32 y1,
 								const pattern& p);
 			int32			_Thickness() const;
-	// The target pixels a rectangle covers: moved by the origin, edges rounded.
+	// Where a point in the caller's coordinates lies on the target, unrounded: every
+	// primitive maps its coordinates through here.
+			BPoint			_Target(BPoint point) const
+								{ return BPoint(point.x + fOrigin.x, point.y + fOrigin.y); }
+	// The target pixels a rectangle covers: mapped by _Target(), edges rounded.
 			IntRect			_PixelBox(BRect rect) const;
 	static	void			_DrawGlyph(void* context, const GlyphImage& glyph,
 								int32 penX, int32 penY);
@@ -112,6 +134,7 @@ private:
 			rgb_color		fLow;
 			drawing_mode	fMode;
 			float			fPenSize;
+			std::vector<State> fSaved;
 };
 
 }	// namespace BPrivate

@@ -39,6 +39,14 @@ public:
 	static	Painter*		BeginDrawing(BView* view);
 	static	void			EndDrawing(BView* view, BRect area);
 
+	// The painter when it is set up for the view now (its drawing state changes go there at
+	// once), otherwise null.
+	static	Painter*		PainterSetUpFor(const BView* view);
+
+	// The view moved, changed size or was shown or hidden: what the painter was set up for
+	// may no longer hold.
+	static	void			GeometryChanged(BView* view);
+
 	static	void			PulseNeedChanged(BWindow* window);
 
 	// Appends the views below root (root left out) in drawing order: parents before their

@@ -281,6 +281,39 @@ Painter::SetClipping(const IntRect* rects, int32 count)
 
 
 void
+Painter::Save()
+{
+	State& state = fSaved.emplace_back();
+	state.origin = fOrigin;
+	std::copy(fInlineClip, fInlineClip + kInlineClipRects, state.inlineClip);
+	state.clipOverflow = fClipOverflow;
+	state.clipCount = fClipCount;
+	state.high = fHigh;
+	state.low = fLow;
+	state.mode = fMode;
+	state.penSize = fPenSize;
+}
+
+
+void
+Painter::Restore()
+{
+	if (fSaved.empty())
+		return;
+	State& state = fSaved.back();
+	fOrigin = state.origin;
+	std::copy(state.inlineClip, state.inlineClip + kInlineClipRects, fInlineClip);
+	fClipOverflow.swap(state.clipOverflow);
+	fClipCount = state.clipCount;
+	fHigh = state.high;
+	fLow = state.low;
+	fMode = state.mode;
+	fPenSize = state.penSize;
+	fSaved.pop_back();
+}
+
+
+void
 Painter::ClearClipping()
 {
 	IntRect all = {0, 0, fWidth - 1, fHeight - 1};
@@ -327,8 +360,9 @@ Painter::_Thickness() const
 IntRect
 Painter::_PixelBox(BRect rect) const
 {
-	return {Round(rect.left + fOrigin.x), Round(rect.top + fOrigin.y),
-		Round(rect.right + fOrigin.x), Round(rect.bottom + fOrigin.y)};
+	BPoint leftTop = _Target(rect.LeftTop());
+	BPoint rightBottom = _Target(rect.RightBottom());
+	return {Round(leftTop.x), Round(leftTop.y), Round(rightBottom.x), Round(rightBottom.y)};
 }
 
 
@@ -481,10 +515,12 @@ Painter::_StrokeLine1(int32 x0, int32 y0, int32 x1, int32 y1, const pattern& p)
 void
 Painter::StrokeLine(BPoint from, BPoint to, const pattern& p)
 {
-	int32 x0 = Round(from.x + fOrigin.x);
-	int32 y0 = Round(from.y + fOrigin.y);
-	int32 x1 = Round(to.x + fOrigin.x);
-	int32 y1 = Round(to.y + fOrigin.y);
+	BPoint start = _Target(from);
+	BPoint end = _Target(to);
+	int32 x0 = Round(start.x);
+	int32 y0 = Round(start.y);
+	int32 x1 = Round(end.x);
+	int32 y1 = Round(end.y);
 	int32 w = _Thickness();
 	if (w == 1) {
 		// Far-away end points are first clipped to the target, so the walk stays short.
@@ -582,10 +618,13 @@ void
 Painter::FillTriangle(BPoint a, BPoint b, BPoint c, const pattern& p)
 {
 	// Vertices at pixel centres, so a triangle always covers its corner pixels.
-	float xs[3] = {Round(a.x + fOrigin.x) + 0.5f, Round(b.x + fOrigin.x) + 0.5f,
-		Round(c.x + fOrigin.x) + 0.5f};
-	float ys[3] = {Round(a.y + fOrigin.y) + 0.5f, Round(b.y + fOrigin.y) + 0.5f,
-		Round(c.y + fOrigin.y) + 0.5f};
+	BPoint corners[3] = {_Target(a), _Target(b), _Target(c)};
+	float xs[3];
+	float ys[3];
+	for (int32 i = 0; i < 3; i++) {
+		xs[i] = Round(corners[i].x) + 0.5f;
+		ys[i] = Round(corners[i].y) + 0.5f;
+	}
 	_FillConvex(xs, ys, 3, p);
 }
 
@@ -878,10 +917,7 @@ Painter::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination)
 	if (!(sourceWidth > 0) || !(sourceHeight > 0) || bitmapWidth <= 0 || bitmapHeight <= 0)
 		return;
 
-	int32 l = Round(destination.left + fOrigin.x);
-	int32 t = Round(destination.top + fOrigin.y);
-	int32 r = Round(destination.right + fOrigin.x);
-	int32 b = Round(destination.bottom + fOrigin.y);
+	auto [l, t, r, b] = _PixelBox(destination);
 	if (l > r || t > b)
 		return;
 	int32 destWidth = r - l + 1;
@@ -991,8 +1027,9 @@ Painter::DrawString(const char* text, int32 length, BPoint baseline, const BFont
 	if (text == nullptr)
 		return 0;
 	GlyphContext context = {this};
-	float x = Pin(baseline.x + fOrigin.x);
-	float y = Pin(baseline.y + fOrigin.y);
+	BPoint pen = _Target(baseline);
+	float x = Pin(pen.x);
+	float y = Pin(pen.y);
 	return LayoutString(FontAccess::Face(font), font.Size(), text, length, x, y,
 		fBits != nullptr ? &Painter::_DrawGlyph : nullptr, &context);
 }

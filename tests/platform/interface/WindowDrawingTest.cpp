@@ -376,6 +376,118 @@ TEST_F(DrawingTest, OwnDrawCalledOutsideAnUpdateIsPresented)
 }
 
 
+TEST_F(DrawingTest, StateSetInsideDrawReachesTheNextDrawingCall)
+{
+	struct StateView : BView {
+		StateView(BRect frame) : BView(frame, "state", B_FOLLOW_NONE, B_WILL_DRAW)
+			{ SetViewColor(B_TRANSPARENT_COLOR); }
+		void Draw(BRect) override
+		{
+			SetHighColor(kRed);
+			FillRect(BRect(0, 0, 9, 9));
+			SetHighColor(kBlue);
+			FillRect(BRect(10, 0, 19, 9));
+			SetLowColor(kGreen);
+			FillRect(BRect(20, 0, 29, 9), B_SOLID_LOW);
+			SetDrawingMode(B_OP_INVERT);
+			FillRect(BRect(30, 0, 39, 9));
+			SetDrawingMode(B_OP_COPY);
+			SetHighColor(kRed);
+			SetPenSize(3);
+			StrokeLine(BPoint(40, 5), BPoint(60, 5));
+			SetPenSize(1);
+			StrokeLine(BPoint(40, 20), BPoint(60, 20));
+		}
+	};
+	fBack->AddChild(new StateView(BRect(10, 10, 109, 49)));
+	Show();
+	EXPECT_EQ(PixelAt(fWindow, 15, 15), kRed);
+	EXPECT_EQ(PixelAt(fWindow, 25, 15), kBlue);
+	EXPECT_EQ(PixelAt(fWindow, 35, 15), kGreen);
+	EXPECT_EQ(PixelAt(fWindow, 45, 15), make_color(0, 0, 0));
+	int32 thick = 0;
+	int32 thin = 0;
+	for (int32 y = 10; y < 50; y++) {
+		if (PixelAt(fWindow, 60, y) == kRed)
+			(y < 25 ? thick : thin)++;
+	}
+	EXPECT_EQ(thick, 3);
+	EXPECT_EQ(thin, 1);
+}
+
+
+TEST_F(DrawingTest, AViewDrawnInsideAnothersDrawLeavesThatViewsStateAlone)
+{
+	BView* other = new BView(BRect(150, 50, 169, 69), "other", B_FOLLOW_NONE, 0);
+	other->SetViewColor(B_TRANSPARENT_COLOR);
+	struct OuterView : BView {
+		OuterView(BRect frame, BView* o) : BView(frame, "outer", B_FOLLOW_NONE, B_WILL_DRAW),
+			other(o) { SetViewColor(B_TRANSPARENT_COLOR); }
+		void Draw(BRect) override
+		{
+			SetHighColor(kRed);
+			FillRect(BRect(0, 0, 9, 9));
+			other->SetHighColor(kBlue);
+			other->FillRect(BRect(-100, -100, 100, 100));	// clipped to the other view
+			// Still at this view's origin, in its colour.
+			FillRect(BRect(10, 0, 19, 9));
+		}
+		BView* other;
+	};
+	fBack->AddChild(new OuterView(BRect(20, 20, 119, 69), other));
+	fBack->AddChild(other);
+	Show();
+
+	std::unique_ptr<BBitmap> grab = Grab(fWindow);
+	ASSERT_NE(grab, nullptr);
+	BRect otherRect(150, 50, 169, 69);
+	BRect outerFills(20, 20, 39, 29);
+	int32 wrong = 0;
+	for (int32 y = 0; y < 100; y++) {
+		for (int32 x = 0; x < 200; x++) {
+			rgb_color expected = otherRect.Contains(BPoint(x, y)) ? kBlue
+				: outerFills.Contains(BPoint(x, y)) ? kRed : kWhite;
+			if (PixelAt(grab.get(), x, y) != expected && wrong++ < 5)
+				ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
+		}
+	}
+	EXPECT_EQ(wrong, 0);
+}
+
+
+TEST_F(DrawingTest, DrawingOutsideAnUpdateFollowsMovesAndHidingBetweenCalls)
+{
+	FillView* view = new FillView(BRect(10, 10, 29, 29), "led", kBlue);
+	fBack->AddChild(view);
+	Show();
+
+	// No repaint in between: only the view's own drawing reaches the screen.
+	fWindow->Call([&] {
+		fWindow->DisableUpdates();
+		view->color = kGreen;
+		view->Draw(view->Bounds());
+		view->MoveBy(40, 0);
+		view->Draw(view->Bounds());
+	});
+	EXPECT_EQ(PixelAt(fWindow, 15, 15), kGreen);
+	EXPECT_EQ(PixelAt(fWindow, 55, 15), kGreen);
+	EXPECT_EQ(PixelAt(fWindow, 75, 15), kWhite);
+
+	fWindow->Call([&] {
+		view->Draw(view->Bounds());
+		view->color = kRed;
+		view->Hide();
+		view->Draw(view->Bounds());
+	});
+	EXPECT_EQ(PixelAt(fWindow, 55, 15), kGreen);
+
+	fWindow->Call([&] { fWindow->EnableUpdates(); });
+	Idle();
+	EXPECT_EQ(PixelAt(fWindow, 15, 15), kWhite);
+	EXPECT_EQ(PixelAt(fWindow, 55, 15), kWhite);
+}
+
+
 TEST_F(DrawingTest, InvalidateFromAnotherThreadIsRepaintedByTheWindow)
 {
 	FillView* view = new FillView(BRect(0, 0, 19, 19), "tile", kBlue);

@@ -307,6 +307,67 @@ TEST(Painter, OriginMapsViewCoordinatesToTargetPixels)
 }
 
 
+TEST(Painter, RestoreBringsBackTheWholeSavedStateAndSavesNest)
+{
+	const rgb_color kOther = make_color(200, 100, 0, 255);
+	const rgb_color kLow = make_color(0, 90, 180, 255);
+	Canvas canvas(40, 20);
+	BPrivate::Painter& painter = canvas.Painter();
+	// Saved: origin (2, 1), a clip of more rectangles than the painter keeps inline, ink,
+	// a low colour, copy mode and a one-pixel pen.
+	std::vector<IntRect> clip;
+	for (int32 x = 0; x < 20; x++)
+		clip.push_back({x, 0, x, 9});
+	painter.SetOrigin(BPoint(2, 1));
+	painter.SetClipping(clip);
+	painter.SetHighColor(kInk);
+	painter.SetLowColor(kLow);
+	painter.Save();
+
+	painter.SetOrigin(BPoint(25, 12));
+	std::vector<IntRect> corner;
+	for (int32 x = 20; x < 32; x++)
+		corner.push_back({x, 10, x, 19});
+	painter.SetClipping(corner);
+	painter.SetHighColor(kOther);
+	painter.SetLowColor(kOther);
+	painter.SetDrawingMode(B_OP_INVERT);
+	painter.SetPenSize(4);
+	painter.Save();
+	painter.SetDrawingMode(B_OP_COPY);
+	painter.SetOrigin(BPoint(0, 0));
+	painter.Restore();
+	// The inner save brought back the second state: origin (25, 12), invert mode.
+	painter.FillRect(BRect(0, 0, 1, 1), B_SOLID_HIGH);
+	rgb_color inverted = make_color(255 - kBack.red, 255 - kBack.green, 255 - kBack.blue,
+		kBack.alpha);
+	EXPECT_EQ(canvas.At(25, 12), inverted);
+	EXPECT_EQ(canvas.At(26, 13), inverted);
+
+	painter.Restore();
+	// A one-pixel pen again, at origin (2, 1).
+	canvas.Clear(kBack);
+	painter.StrokeLine(BPoint(0, 6), BPoint(10, 6), B_SOLID_HIGH);
+	ExpectExactly(canvas, {2, 7, 12, 7}, kInk, kBack);
+
+	// The clip (all twenty columns of it), the ink and copy mode; the low colour.
+	canvas.Clear(kBack);
+	painter.FillRect(BRect(0, 0, 37, 18), B_SOLID_HIGH);
+	painter.StrokeLine(BPoint(0, 12), BPoint(30, 12), B_SOLID_HIGH);	// below the clip
+	ExpectExactly(canvas, {2, 1, 19, 9}, kInk, kBack);
+	painter.FillRect(BRect(0, 2, 3, 2), B_SOLID_LOW);
+	EXPECT_EQ(canvas.At(2, 3), kLow);
+	EXPECT_EQ(canvas.At(5, 3), kLow);
+	EXPECT_EQ(canvas.At(6, 3), kInk);
+
+	// Nothing saved is left: an unmatched Restore changes nothing.
+	painter.Restore();
+	canvas.Clear(kBack);
+	painter.FillRect(BRect(0, 0, 37, 18), B_SOLID_HIGH);
+	ExpectExactly(canvas, {2, 1, 19, 9}, kInk, kBack);
+}
+
+
 TEST(Painter, StrokeLineCoversBothEndPoints)
 {
 	struct LineCase {
