@@ -72,6 +72,31 @@ private:
 };
 
 
+// Many small calls in one Draw(): what each drawing call costs the window beyond the pixels.
+class DotsView : public BView {
+public:
+	DotsView(BRect frame)
+		:
+		BView(frame, "dots", B_FOLLOW_NONE, B_WILL_DRAW)
+	{
+		SetViewColor(B_TRANSPARENT_COLOR);
+	}
+
+	void Draw(BRect) override
+	{
+		for (int32 i = 0; i < kDots; i++) {
+			if (i % 16 == 0)
+				SetHighColor(make_color(static_cast<uint8>(i), 80, 160));
+			float x = static_cast<float>(i % 100);
+			float y = static_cast<float>(i / 100);
+			FillRect(BRect(x, y, x, y));
+		}
+	}
+
+	static const int32 kDots = 2000;
+};
+
+
 // Like the game's counters: three seven-segment digits that repaint themselves at once.
 class CounterView : public BView {
 public:
@@ -111,6 +136,9 @@ public:
 		AddChild(fBoard);
 		fCounter = new CounterView(BRect(4, 4, 44, 30));
 		fBoard->AddChild(fCounter);
+		fDots = new DotsView(BRect(300, 100, 399, 119));
+		fDots->Hide();
+		fBoard->AddChild(fDots);
 	}
 
 	void MessageReceived(BMessage* message) override
@@ -142,10 +170,12 @@ public:
 
 	BoardView* Board() const { return fBoard; }
 	CounterView* Counter() const { return fCounter; }
+	DotsView* Dots() const { return fDots; }
 
 private:
 	BoardView* fBoard;
 	CounterView* fCounter;
+	DotsView* fDots;
 	std::mutex fLock;
 	std::condition_variable fCondition;
 	bool fDone = false;
@@ -252,6 +282,28 @@ BM_CounterDrawsItself(benchmark::State& state)
 	state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_CounterDrawsItself)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+
+// One update of a view that makes 2000 one-pixel fills (shown only for this benchmark).
+void
+BM_ManyCallsInOneDraw(benchmark::State& state)
+{
+	BenchWindow* window = SharedWindow();
+	DotsView* dots = window->Dots();
+	window->Call([&] {
+		dots->Show();
+		window->UpdateIfNeeded();
+	});
+	for (auto _ : state) {
+		window->Call([&] {
+			dots->Invalidate();
+			window->UpdateIfNeeded();
+		});
+	}
+	window->Call([&] { dots->Hide(); });
+	state.SetItemsProcessed(state.iterations() * DotsView::kDots);
+}
+BENCHMARK(BM_ManyCallsInOneDraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }	// namespace
 
