@@ -159,27 +159,24 @@ BWindow::_DrawView(BView* view)
 	if (clip.empty())
 		return;
 
+	// Set up once for the view colour and the whole Draw().
 	BPoint offset = ViewAccess::WindowOffset(view);
 	_ForgetPainterView();
+	_SetUpPainter(view, offset, clip);
 	if (view->fViewColor != B_TRANSPARENT_COLOR) {
-		fPainter->SetOrigin(B_ORIGIN);
-		fPainter->SetClipping(clip);
 		fPainter->SetDrawingMode(B_OP_COPY);
 		fPainter->SetHighColor(view->fViewColor);
-		for (const BPrivate::IntRect& rect : clip) {
-			fPainter->FillRect(BRect(rect.left, rect.top, rect.right, rect.bottom),
-				B_SOLID_HIGH);
-		}
+		fPainter->FillRect(visible.OffsetByCopy(-offset.x, -offset.y), B_SOLID_HIGH);
+		fPainter->SetDrawingMode(view->fDrawingMode);
+		fPainter->SetHighColor(view->fHighColor);
 	}
 
 	BRect updateRect = area.OffsetByCopy(-offset.x, -offset.y);
 	bool draws = (view->fFlags & B_WILL_DRAW) != 0 && view != fTopView;
 	if (draws) {
-		// Set up once for the whole Draw().
 		fPainterView = view;
 		fPainterOffset = offset;
 		fPainterVisible = visible;
-		_SetUpPainter(view, offset, clip);
 		view->Draw(updateRect);
 		_ForgetPainterView();
 	}
