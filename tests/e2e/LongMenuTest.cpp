@@ -258,7 +258,7 @@ TEST_F(LongMenuTest, RestingOnAnArrowScrollsUntilTheEnd)
 		<< "the menu scrolls while the pointer rests on its arrow";
 	for (int32 i = 0; i < 700; i++) {
 		fGame.Clock().Advance(50000);
-		if (i % 20 == 0)
+		if (i % 5 == 0)
 			fGame.Idle();
 	}
 	fGame.Idle();

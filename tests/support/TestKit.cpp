@@ -17,6 +17,20 @@ namespace {
 
 const char* kSignature = "application/x-vnd.zq-Talvane-tests";
 
+// Sanitizer builds run several times slower, and CI may run them on two loaded cores: the
+// waits give up later there. Only the ceiling moves; a window at rest is seen at once.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+const bigtime_t kPatience = 4;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+const bigtime_t kPatience = 4;
+#else
+const bigtime_t kPatience = 1;
+#endif
+#else
+const bigtime_t kPatience = 1;
+#endif
+
 }	// namespace
 
 
@@ -54,8 +68,8 @@ bool
 Idle(bigtime_t timeout)
 {
 	BPrivate::HeadlessDisplay* display = Screen();
-	bool idle = display != NULL && display->WaitUntilIdle(timeout);
-	EXPECT_TRUE(idle) << "the windows did not come to rest within " << timeout << " us";
+	bool idle = display != NULL && display->WaitUntilIdle(timeout * kPatience);
+	EXPECT_TRUE(idle) << "the windows did not come to rest within " << timeout * kPatience << " us";
 	return idle;
 }
 
