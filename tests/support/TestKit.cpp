@@ -69,7 +69,8 @@ Idle(bigtime_t timeout)
 {
 	BPrivate::HeadlessDisplay* display = Screen();
 	bool idle = display != NULL && display->WaitUntilIdle(timeout * kPatience);
-	EXPECT_TRUE(idle) << "the windows did not come to rest within " << timeout * kPatience << " us";
+	EXPECT_TRUE(idle) << "the windows did not come to rest within " << timeout * kPatience
+		<< " us";
 	return idle;
 }
 

@@ -36,10 +36,9 @@ BApplication* RunningApplication();
 BPrivate::HeadlessDisplay* Screen();
 
 // Waits until the application and every window have nothing left to do; a test failure,
-// and false, when that does not happen within the timeout. The timeout is generous: the
-// wait ends as soon as everything rests, and sanitizer builds on a busy machine are many
-// times slower than a plain one.
-bool Idle(bigtime_t timeout = 30000000);
+// and false, when that does not happen within the timeout (longer in sanitizer builds, and
+// kept below the test's own time limit there). The wait ends as soon as everything rests.
+bool Idle(bigtime_t timeout = 10000000);
 
 // True while the window is in the application's window list (the pointer is only compared).
 bool WindowExists(BWindow* window);
