@@ -66,6 +66,7 @@ BPrivate::SDLBackend::Open()
 		return false;
 	}
 	SDL_StartTextInput();
+	X11SurviveGoneWindows();
 	X11WatchUserTime();
 	RefreshScreenFrame();
 	std::lock_guard<std::mutex> locker(fLock);

@@ -319,6 +319,31 @@ BPrivate::X11DescribeWindow(SDL_Window* sdlWindow, const SurfaceSpec& spec,
 }
 
 
+namespace {
+
+XErrorHandler sNextErrorHandler = nullptr;
+
+
+int
+IgnoreGoneWindows(Display* display, XErrorEvent* error)
+{
+	if (error->error_code == BadWindow || error->error_code == BadDrawable)
+		return 0;
+	return sNextErrorHandler != nullptr ? sNextErrorHandler(display, error) : 0;
+}
+
+}	// namespace
+
+
+void
+BPrivate::X11SurviveGoneWindows()
+{
+	XErrorHandler previous = XSetErrorHandler(IgnoreGoneWindows);
+	if (previous != IgnoreGoneWindows)
+		sNextErrorHandler = previous;
+}
+
+
 void
 BPrivate::X11WatchUserTime()
 {

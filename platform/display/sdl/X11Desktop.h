@@ -15,6 +15,11 @@ namespace BPrivate {
 // until the first frame is drawn. owner may be null.
 void X11DescribeWindow(SDL_Window* window, const SurfaceSpec& spec, SDL_Window* owner);
 
+// Keeps an X error about a window that is already gone from ending the process (libX11's
+// default handler exits): SDL may still name a window it is destroying, for instance when
+// another thread wakes its event loop during the quit. Other errors go on as before.
+void X11SurviveGoneWindows();
+
 // Notes the server time of the player's presses and keys (from the X events SDL reads), so
 // that a window opened in answer to them may take the focus.
 void X11WatchUserTime();
