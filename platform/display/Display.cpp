@@ -1,4 +1,5 @@
 #include <DisplayBackend.h>
+#include <DisplayScale.h>
 #include <FontWarmUp.h>
 #include <HeadlessDisplay.h>
 #include <SDLDisplay.h>
@@ -25,7 +26,7 @@ ChooseBackend()
 {
 	const char* choice = getenv("TALVANE_DISPLAY");
 	if (choice != nullptr && strcmp(choice, "headless") == 0)
-		return new HeadlessDisplay();
+		return new HeadlessDisplay(1024, 768, DisplayScaleFromEnvironment(nullptr));
 
 	// Every thread of ours would otherwise get a malloc arena of its own, each keeping its
 	// freed pages; the game's few threads allocate little, so one arena is enough and

@@ -283,6 +283,14 @@ BWindow::_PresentPending()
 		return;
 	if (fShowLevel <= 0) {
 		BRect bounds = fBackingStore->Bounds();
+		int32 scale = fPainter != NULL ? fPainter->Scale() : 1;
+		if (scale != 1) {
+			// The region is in units; the backing store has scale x scale pixels for each.
+			for (BRect& rect : fPending) {
+				rect.Set(rect.left * scale, rect.top * scale, (rect.right + 1) * scale - 1,
+					(rect.bottom + 1) * scale - 1);
+			}
+		}
 		Display()->Present(fSurface, static_cast<const uint8*>(fBackingStore->Bits()),
 			PixelCount(bounds.Width()), PixelCount(bounds.Height()),
 			fBackingStore->BytesPerRow(), fPending.data(),
@@ -296,9 +304,11 @@ void
 BWindow::_ResizeBackingStore()
 {
 	BRect frame = Frame();
+	// Drawn at the screen's resolution: scale x scale pixels for each unit.
+	int32 scale = Display()->Scale();
 	// A frame that is not a number still gets a pixel.
-	int32 width = std::max<int32>(1, PixelCount(frame.Width()));
-	int32 height = std::max<int32>(1, PixelCount(frame.Height()));
+	int32 width = std::max<int32>(1, PixelCount(frame.Width())) * scale;
+	int32 height = std::max<int32>(1, PixelCount(frame.Height())) * scale;
 	if (fBackingStore != NULL) {
 		BRect bounds = fBackingStore->Bounds();
 		if (PixelCount(bounds.Width()) == width && PixelCount(bounds.Height()) == height)
@@ -316,7 +326,7 @@ BWindow::_ResizeBackingStore()
 	}
 	memset(fBackingStore->Bits(), 0xff, static_cast<size_t>(fBackingStore->BitsLength()));
 	fPainter = new BPrivate::Painter(static_cast<uint8*>(fBackingStore->Bits()), width,
-		height, fBackingStore->BytesPerRow());
+		height, fBackingStore->BytesPerRow(), scale);
 	fPending.clear();
 }
 

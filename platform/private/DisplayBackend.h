@@ -36,6 +36,9 @@ struct SurfaceSpec {
 // What the platform needs of a screen. Every call may come from any thread; the backend
 // does its own synchronisation (the SDL one forwards to the main thread).
 //
+// Positions and sizes, in calls and in messages, are in units; the screen has Scale() x
+// Scale() pixels for each unit, and only the pixels handed to Present are in pixels.
+//
 // Events flow back to the surface's owner as BMessages posted to it. Input messages are
 // built by InputMessageBuilder and carry exactly these fields; each one names the surface
 // it came from in int32 "be:surface" (an owner may have several, as a window with open
@@ -68,8 +71,12 @@ public:
 	virtual	void			HideSurface(surface_id surface) = 0;
 	virtual	void			ActivateSurface(surface_id surface) = 0;
 
+	// Screen pixels per unit along each axis, from 1 to kMaxDisplayScale; fixed when the
+	// display opens.
+	virtual	int32			Scale() { return 1; }
+
 	// Hands rectangles (window pixel coordinates, inclusive) of a window's backing store
-	// (B_RGBA32, width x height) to the display. Copies them and returns at once; never
+	// (B_RGBA32, width x height, in pixels) to the display. Copies them and returns at once; never
 	// waits for the screen.
 	virtual	void			Present(surface_id surface, const uint8* bits, int32 width,
 								int32 height, int32 bytesPerRow, const BRect* rects,

@@ -17,7 +17,7 @@ namespace BPrivate {
 // What the headless screen knows of one surface.
 struct HeadlessSurfaceInfo {
 	surface_id		id = -1;
-	BRect			frame;			// content area in screen coordinates
+	BRect			frame;			// content area in screen pixels
 	BString			title;
 	surface_kind	kind = SURFACE_TITLED;
 	bool			visible = false;
@@ -28,10 +28,13 @@ struct HeadlessSurfaceInfo {
 };
 
 // An in-memory screen for tests: it keeps the latest pixels of every surface and lets a test
-// inject pointer and key input at screen points, as a user would.
+// inject pointer and key input at screen points, as a user would. Its size, the surfaces'
+// frames, the test API's points and the grabbed images are in screen pixels, of which a
+// unit has scale x scale.
 class HeadlessDisplay : public DisplayBackend {
 public:
-							HeadlessDisplay(int32 width = 1024, int32 height = 768);
+							HeadlessDisplay(int32 width = 1024, int32 height = 768,
+								int32 scale = 1);
 	virtual					~HeadlessDisplay();
 
 	// DisplayBackend
@@ -48,6 +51,7 @@ public:
 								int32 height, int32 bytesPerRow, const BRect* rects,
 								int32 count);
 	virtual	BRect			ScreenFrame();
+	virtual	int32			Scale();
 	virtual	BString			ClipboardText();
 	virtual	void			SetClipboardText(const char* text);
 
@@ -115,6 +119,7 @@ private:
 								uint32 buttons, int32 clicks);
 			void			_PostKey(uint32 what, const char* bytes, int32 key,
 								uint32 modifiers);
+			BRect			_UnitFrame() const;
 
 	mutable	std::mutex		fLock;
 			InputMessageBuilder fInput;
@@ -122,6 +127,7 @@ private:
 			surface_id		fNextId;
 			int32			fWidth;
 			int32			fHeight;
+			int32			fScale;
 			BString			fClipboard;
 			uint32			fHeldModifiers;
 			uint32			fButtons;

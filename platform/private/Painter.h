@@ -22,8 +22,14 @@ struct IntRect {
 };
 
 // Software drawing into a B_RGBA32 pixel buffer (bytes B, G, R, A). Coordinates passed in are
-// view coordinates; the origin maps them to target pixels. Everything is clipped to the clip
-// rectangles and to the target.
+// view coordinates; the origin maps them to units, and every unit covers scale x scale target
+// pixels. Everything is clipped to the clip rectangles and to the target.
+//
+// At a scale above 1 the pixel rules below hold for units: a fill, line, triangle or pattern
+// covers exactly the pixels of the units it would cover at 1, so a drawing is its scale-1
+// image with every pixel enlarged; bitmaps are enlarged by nearest-neighbour sampling.
+// Antialiased shapes and text are drawn at the target's resolution (text from glyphs made at
+// scale times the size, placed where the scale-1 layout puts them).
 //
 // Rules: a fill covers the pixels from the rounded left/top to the rounded right/bottom,
 // inclusive. B_OP_COPY writes the colour (alpha included); B_OP_OVER writes only where the
@@ -42,9 +48,13 @@ struct IntRect {
 // whole state, for drawing one view while another is set up; saves nest.
 class Painter {
 public:
-							Painter(uint8* bits, int32 width, int32 height, int32 bytesPerRow);
+							Painter(uint8* bits, int32 width, int32 height, int32 bytesPerRow,
+								int32 scale = 1);
+
+			int32			Scale() const { return fScale; }
 
 			void			SetOrigin(BPoint origin);
+			// The rectangles are in units (whole target pixels at scale 1).
 			void			SetClipping(const std::vector<IntRect>& rects);
 			void			SetClipping(const IntRect* rects, int32 count);
 			void			ClearClipping();	// the whole target
@@ -105,6 +115,8 @@ private:
 								const pattern& p);
 			void			_FillSpan(uint32* row, int32 y, int32 x0, int32 x1,
 								const pattern& p);
+			void			_FillUnits(int32 left, int32 top, int32 right, int32 bottom,
+								const pattern& p);
 			void			_Plot(int32 x, int32 y, const pattern& p);
 			void			_FillConvex(const float* xs, const float* ys, int32 count,
 								const pattern& p);
@@ -113,12 +125,21 @@ private:
 			void			_StrokeLine1(int32 x0, int32 y0, int32 x1, int32 y1,
 								const pattern& p);
 			int32			_Thickness() const;
-	// Where a point in the caller's coordinates lies on the target, unrounded: every
-	// primitive maps its coordinates through here.
-			BPoint			_Target(BPoint point) const
+	// Where a point in the caller's coordinates lies in units, unrounded: every primitive
+	// maps its coordinates through here.
+			BPoint			_Units(BPoint point) const
 								{ return BPoint(point.x + fOrigin.x, point.y + fOrigin.y); }
-	// The target pixels a rectangle covers: mapped by _Target(), edges rounded.
+	// The same on the target, in its pixels.
+			BPoint			_Target(BPoint point) const
+								{ BPoint units = _Units(point);
+								  return BPoint(units.x * fScale, units.y * fScale); }
+	// The target pixels a rectangle covers: its edges rounded to units, then scaled.
 			IntRect			_PixelBox(BRect rect) const;
+	// The first target pixel of a unit, and the target pixel a unit ends on.
+			int32			_First(int32 unit) const;
+			int32			_Last(int32 unit) const;
+			int32			_UnitWidth() const { return (fWidth + fScale - 1) / fScale; }
+			int32			_UnitHeight() const { return (fHeight + fScale - 1) / fScale; }
 	static	void			_DrawGlyph(void* context, const GlyphImage& glyph,
 								int32 penX, int32 penY);
 
@@ -126,6 +147,7 @@ private:
 			int32			fWidth;
 			int32			fHeight;
 			int32			fBytesPerRow;
+			int32			fScale;
 			BPoint			fOrigin;
 			IntRect			fInlineClip[kInlineClipRects];
 			std::vector<IntRect> fClipOverflow;

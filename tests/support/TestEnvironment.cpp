@@ -29,6 +29,9 @@ TestEnvironment::Isolate()
 	setenv("XDG_CONFIG_HOME", (sRoot + "/config").c_str(), 1);
 	setenv("TALVANE_DISPLAY", "headless", 0);
 	setenv("TALVANE_AUDIO", "record", 0);
+	// Drawn at one pixel per unit unless a test asks for more.
+	unsetenv("TALVANE_SCALE");
+	unsetenv("GDK_SCALE");
 }
 
 void

@@ -10,6 +10,8 @@
 #include <Utf8.h>
 #include <Window.h>
 
+#include <DisplayScale.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -46,11 +48,13 @@ UnshiftedChar(uint32 code, bool* shifted = nullptr)
 }
 
 
-HeadlessDisplay::HeadlessDisplay(int32 width, int32 height)
+HeadlessDisplay::HeadlessDisplay(int32 width, int32 height, int32 scale)
 	:
+	fInput(std::clamp<int32>(scale, 1, kMaxDisplayScale)),
 	fNextId(1),
 	fWidth(width),
 	fHeight(height),
+	fScale(std::clamp<int32>(scale, 1, kMaxDisplayScale)),
 	fHeldModifiers(0),
 	fButtons(0),
 	fPointerSurface(-1),
@@ -83,8 +87,13 @@ HeadlessDisplay::CreateSurface(const SurfaceSpec& spec, BLooper* owner)
 	surface->id = fNextId++;
 	surface->owner = owner;
 	surface->spec = spec;
-	surface->frame = spec.frame;
-	surface->image.Resize(PixelCount(spec.frame.Width()), PixelCount(spec.frame.Height()));
+	int32 width = PixelCount(spec.frame.Width()) * fScale;
+	int32 height = PixelCount(spec.frame.Height()) * fScale;
+	surface->frame.left = spec.frame.left * fScale;
+	surface->frame.top = spec.frame.top * fScale;
+	surface->frame.right = surface->frame.left + width - 1;
+	surface->frame.bottom = surface->frame.top + height - 1;
+	surface->image.Resize(width, height);
 	fSurfaces.push_back(surface);
 	return surface->id;
 }
@@ -123,7 +132,7 @@ HeadlessDisplay::MoveSurface(surface_id id, BPoint leftTop)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	if (Surface* surface = _Find(id))
-		surface->frame.OffsetTo(leftTop);
+		surface->frame.OffsetTo(leftTop.x * fScale, leftTop.y * fScale);
 }
 
 
@@ -134,6 +143,8 @@ HeadlessDisplay::ResizeSurface(surface_id id, int32 width, int32 height)
 	Surface* surface = _Find(id);
 	if (surface == nullptr)
 		return;
+	width *= fScale;
+	height *= fScale;
 	surface->frame.right = surface->frame.left + width - 1;
 	surface->frame.bottom = surface->frame.top + height - 1;
 	// The new size counts for input at once, before the window presents at that size.
@@ -211,7 +222,21 @@ BRect
 HeadlessDisplay::ScreenFrame()
 {
 	std::lock_guard<std::mutex> lock(fLock);
-	return BRect(0, 0, fWidth - 1, fHeight - 1);
+	return _UnitFrame();
+}
+
+
+int32
+HeadlessDisplay::Scale()
+{
+	return fScale;
+}
+
+
+BRect
+HeadlessDisplay::_UnitFrame() const
+{
+	return BRect(0, 0, fWidth / fScale - 1, fHeight / fScale - 1);
 }
 
 
@@ -241,7 +266,7 @@ HeadlessDisplay::SetScreenSize(int32 width, int32 height)
 	fWidth = std::max<int32>(width, 1);
 	fHeight = std::max<int32>(height, 1);
 	BMessage message(B_SCREEN_CHANGED);
-	message.AddRect("frame", BRect(0, 0, fWidth - 1, fHeight - 1));
+	message.AddRect("frame", _UnitFrame());
 	message.AddInt32("mode", B_RGB32);
 	for (Surface* surface : fSurfaces)
 		surface->owner->PostMessage(&message);

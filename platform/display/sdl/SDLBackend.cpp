@@ -5,8 +5,10 @@
 #include "SDLVideoDriver.h"
 #include "X11Desktop.h"
 
+#include <DisplayScale.h>
 #include <Looper.h>
 #include <Message.h>
+#include <PixelCount.h>
 #include <SDLDisplay.h>
 
 #include <algorithm>
@@ -68,6 +70,8 @@ BPrivate::SDLBackend::Open()
 	SDL_StartTextInput();
 	X11SurviveGoneWindows();
 	X11WatchUserTime();
+	fScale = DisplayScaleFromEnvironment(X11ResourceText(fKeepAlive).String());
+	fInput.SetScale(fScale);
 	RefreshScreenFrame();
 	std::lock_guard<std::mutex> locker(fLock);
 	fOpen = true;
@@ -168,7 +172,17 @@ BPrivate::SDLBackend::CreateSurface(const SurfaceSpec& spec, BLooper* owner)
 		surface->id = fNextID++;
 		fSurfaces[surface->id] = surface;
 	}
-	Perform([this, surface, spec]() { CreateWindow(surface, spec); });
+	// Below here everything is in screen pixels.
+	SurfaceSpec physical = spec;
+	if (fScale != 1) {
+		physical.frame.left = spec.frame.left * fScale;
+		physical.frame.top = spec.frame.top * fScale;
+		physical.frame.right = physical.frame.left
+			+ PixelCount(spec.frame.Width()) * fScale - 1;
+		physical.frame.bottom = physical.frame.top
+			+ PixelCount(spec.frame.Height()) * fScale - 1;
+	}
+	Perform([this, surface, physical]() { CreateWindow(surface, physical); });
 	return surface->id;
 }
 
@@ -211,8 +225,10 @@ BPrivate::SDLBackend::MoveSurface(surface_id id, BPoint leftTop)
 	SurfaceRef surface = FindSurface(id);
 	if (!surface || !std::isfinite(leftTop.x) || !std::isfinite(leftTop.y))
 		return;
-	int32 x = static_cast<int32>(std::lround(std::clamp(leftTop.x, -100000.0f, 100000.0f)));
-	int32 y = static_cast<int32>(std::lround(std::clamp(leftTop.y, -100000.0f, 100000.0f)));
+	int32 x = static_cast<int32>(std::lround(std::clamp(leftTop.x, -100000.0f, 100000.0f)))
+		* fScale;
+	int32 y = static_cast<int32>(std::lround(std::clamp(leftTop.y, -100000.0f, 100000.0f)))
+		* fScale;
 	Perform([surface, x, y]() {
 		surface->x = surface->knownX = x;
 		surface->y = surface->knownY = y;
@@ -234,8 +250,8 @@ BPrivate::SDLBackend::ResizeSurface(surface_id id, int32 width, int32 height)
 	SurfaceRef surface = FindSurface(id);
 	if (!surface)
 		return;
-	width = std::clamp<int32>(width, 1, 16384);
-	height = std::clamp<int32>(height, 1, 16384);
+	width = std::clamp<int32>(width * fScale, 1, 16384);
+	height = std::clamp<int32>(height * fScale, 1, 16384);
 	Perform([surface, width, height]() {
 		surface->width = width;
 		surface->height = height;

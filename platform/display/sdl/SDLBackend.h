@@ -50,6 +50,7 @@ public:
 								int32 height, int32 bytesPerRow, const BRect* rects,
 								int32 count) override;
 	virtual	BRect			ScreenFrame() override;
+	virtual	int32			Scale() override { return fScale; }
 	virtual	BString			ClipboardText() override;
 	virtual	void			SetClipboardText(const char* text) override;
 
@@ -116,6 +117,8 @@ private:
 			surface_id		fNextID = 1;
 			std::deque<Request> fRequests;
 			BRect			fScreenFrame;
+			// Screen pixels per unit: set by Open(), before any other thread asks.
+			int32			fScale = 1;
 			bool			fOpen = false;
 			bool			fRunning = false;
 

@@ -174,7 +174,7 @@ BPrivate::SDLBackend::HandleWindowEvent(const SDL_WindowEvent& event,
 			if (surface->shown) {
 				BMessage message(B_WINDOW_MOVED);
 				message.AddInt64("when", system_time());
-				message.AddPoint("where", BPoint(event.data1, event.data2));
+				message.AddPoint("where", BPoint(event.data1 / fScale, event.data2 / fScale));
 				Post(surface, message);
 			}
 			break;
@@ -188,8 +188,8 @@ BPrivate::SDLBackend::HandleWindowEvent(const SDL_WindowEvent& event,
 			{
 				BMessage message(B_WINDOW_RESIZED);
 				message.AddInt64("when", system_time());
-				message.AddFloat("width", event.data1 - 1);
-				message.AddFloat("height", event.data2 - 1);
+				message.AddFloat("width", event.data1 / fScale - 1);
+				message.AddFloat("height", event.data2 / fScale - 1);
 				Post(surface, message);
 			}
 			break;

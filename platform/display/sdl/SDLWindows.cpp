@@ -333,7 +333,9 @@ BPrivate::SDLBackend::RefreshScreenFrame()
 	if (SDL_GetDisplayBounds(0, &bounds) != 0)
 		return;
 	std::lock_guard<std::mutex> locker(fLock);
-	fScreenFrame = BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
+	// In units: the game places its windows on the screen it would have at one pixel each.
+	fScreenFrame = BRect(bounds.x / fScale, bounds.y / fScale,
+		(bounds.x + bounds.w) / fScale - 1, (bounds.y + bounds.h) / fScale - 1);
 }
 
 

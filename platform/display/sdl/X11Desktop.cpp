@@ -404,3 +404,14 @@ BPrivate::X11ActivateWindow(SDL_Window* sdlWindow)
 		SDL_Delay(1);
 	}
 }
+
+
+BString
+BPrivate::X11ResourceText(SDL_Window* window)
+{
+	X11Window x11 = X11WindowOf(window);
+	if (x11.display == nullptr)
+		return BString();
+	const char* text = XResourceManagerString(x11.display);
+	return BString(text != nullptr ? text : "");
+}

@@ -28,6 +28,10 @@ void X11WatchUserTime();
 // the player's behalf, or, without one, sets the input focus once the window is viewable.
 void X11ActivateWindow(SDL_Window* window);
 
+// The text of the X resource database as it was when the display opened (where Xft.dpi is
+// found), for any window of ours; empty without one.
+BString X11ResourceText(SDL_Window* window);
+
 }	// namespace BPrivate
 
 #endif	// _X11_DESKTOP_H

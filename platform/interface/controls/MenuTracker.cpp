@@ -280,7 +280,14 @@ MenuTracker::_Render(size_t depth)
 	Level& level = fLevels[depth];
 	if (depth >= fSurfaces.size() || fSurfaces[depth] < 0)
 		return;
-	Painter painter(level.bits.data(), level.width, level.height, level.width * 4);
+	// Drawn at the screen's resolution, like the windows.
+	int32 scale = Display()->Scale();
+	int32 width = level.width * scale;
+	int32 height = level.height * scale;
+	size_t size = static_cast<size_t>(width) * height * 4;
+	if (level.bits.size() != size)
+		level.bits.assign(size, 0);
+	Painter painter(level.bits.data(), width, height, width * 4, scale);
 	painter.SetOrigin(BPoint(0, 0));
 	painter.ClearClipping();
 	painter.SetDrawingMode(B_OP_COPY);
@@ -301,9 +308,8 @@ MenuTracker::_Render(size_t depth)
 		MenuLook::DrawScrollArrows(canvas, level.width, level.height, level.scroll > 0,
 			level.scroll < _MaxScroll(level));
 	}
-	BRect all(0, 0, level.width - 1, level.height - 1);
-	Display()->Present(fSurfaces[depth], level.bits.data(), level.width, level.height,
-		level.width * 4, &all, 1);
+	BRect all(0, 0, width - 1, height - 1);
+	Display()->Present(fSurfaces[depth], level.bits.data(), width, height, width * 4, &all, 1);
 }
 
 

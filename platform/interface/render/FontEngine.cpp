@@ -376,9 +376,11 @@ GetFaceHeight(FontFace* face, float size, font_height* height)
 
 float
 LayoutString(FontFace* face, float size, const char* text, int32 length, float x, float y,
-	GlyphSink sink, void* context)
+	GlyphSink sink, void* context, int32 pixelScale)
 {
 	FT_F26Dot6 fixedSize = ToFixedSize(size);
+	pixelScale = std::max<int32>(pixelScale, 1);
+	FT_F26Dot6 imageSize = pixelScale == 1 ? fixedSize : ToFixedSize(size * pixelScale);
 	if (face == nullptr || text == nullptr || fixedSize == 0 || length == 0)
 		return 0;
 	size_t byteCount = length < 0 ? strlen(text) : strnlen(text, static_cast<size_t>(length));
@@ -408,11 +410,17 @@ LayoutString(FontFace* face, float size, const char* text, int32 length, float x
 			if (FT_Get_Kerning(face->ft, previous, index, FT_KERNING_UNSCALED, &delta) == 0)
 				pen += static_cast<float>(delta.x) * scale;
 		}
-		const Glyph* glyph = GlyphLocked(engine, face, fixedSize, index, sink != nullptr);
-		if (sink != nullptr && !glyph->coverage.empty()) {
-			GlyphImage image = {glyph->coverage.data(), glyph->width, glyph->rows,
-				glyph->width, glyph->left, glyph->top};
-			sink(context, image, static_cast<int32>(std::floor(pen + 0.5f)), baseline);
+		const Glyph* glyph = GlyphLocked(engine, face, fixedSize, index,
+			sink != nullptr && pixelScale == 1);
+		// The cache's elements stay where they are while others are added.
+		const Glyph* image = glyph;
+		if (sink != nullptr && pixelScale != 1)
+			image = GlyphLocked(engine, face, imageSize, index, true);
+		if (sink != nullptr && !image->coverage.empty()) {
+			GlyphImage view = {image->coverage.data(), image->width, image->rows,
+				image->width, image->left, image->top};
+			sink(context, view, static_cast<int32>(std::floor(pen + 0.5f)) * pixelScale,
+				baseline * pixelScale);
 		}
 		pen += glyph->advance;
 		previous = index;

@@ -44,9 +44,10 @@ void		GetFaceHeight(FontFace* face, float size, font_height* height);
 
 // Lays the UTF-8 text out from (x, y) on the baseline and returns the advance. With a sink,
 // every glyph's image is handed to it (under the font lock; the image is only valid during
-// the call).
+// the call). At a scale above 1 the layout stays that of the size given, while the images
+// are made at scale times the size and placed at scale times their pen positions.
 float		LayoutString(FontFace* face, float size, const char* text, int32 length,
-				float x, float y, GlyphSink sink, void* context);
+				float x, float y, GlyphSink sink, void* context, int32 scale = 1);
 
 }	// namespace BPrivate
 

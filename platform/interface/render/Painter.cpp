@@ -3,6 +3,7 @@
 #include "FontEngine.h"
 
 #include <Bitmap.h>
+#include <DisplayScale.h>
 #include <Font.h>
 #include <PixelCount.h>
 
@@ -222,9 +223,10 @@ struct Painter::Spans {
 };
 
 
-Painter::Painter(uint8* bits, int32 width, int32 height, int32 bytesPerRow)
+Painter::Painter(uint8* bits, int32 width, int32 height, int32 bytesPerRow, int32 scale)
 	:
-	fBits(bits), fWidth(width), fHeight(height), fBytesPerRow(bytesPerRow), fOrigin(0, 0),
+	fBits(bits), fWidth(width), fHeight(height), fBytesPerRow(bytesPerRow),
+	fScale(std::clamp<int32>(scale, 1, kMaxDisplayScale)), fOrigin(0, 0),
 	fClipCount(0), fHigh(make_color(0, 0, 0)), fLow(make_color(255, 255, 255)),
 	fMode(B_OP_COPY), fPenSize(1.0f)
 {
@@ -259,7 +261,8 @@ Painter::SetClipping(const IntRect* rects, int32 count)
 	if (rects == nullptr)
 		count = 0;
 	for (int32 i = 0; i < count; i++) {
-		IntRect r = rects[i];
+		IntRect r = {_First(rects[i].left), _First(rects[i].top), _Last(rects[i].right),
+			_Last(rects[i].bottom)};
 		r.left = std::max(r.left, static_cast<int32>(0));
 		r.top = std::max(r.top, static_cast<int32>(0));
 		r.right = std::min(r.right, fWidth - 1);
@@ -316,7 +319,7 @@ Painter::Restore()
 void
 Painter::ClearClipping()
 {
-	IntRect all = {0, 0, fWidth - 1, fHeight - 1};
+	IntRect all = {0, 0, _UnitWidth() - 1, _UnitHeight() - 1};
 	SetClipping(&all, 1);
 }
 
@@ -357,12 +360,33 @@ Painter::_Thickness() const
 }
 
 
+int32
+Painter::_First(int32 unit) const
+{
+	if (fScale == 1)
+		return unit;
+	int64 pixel = static_cast<int64>(unit) * fScale;
+	return static_cast<int32>(std::clamp<int64>(pixel, -(1 << 30), 1 << 30));
+}
+
+
+int32
+Painter::_Last(int32 unit) const
+{
+	if (fScale == 1)
+		return unit;
+	int64 pixel = (static_cast<int64>(unit) + 1) * fScale - 1;
+	return static_cast<int32>(std::clamp<int64>(pixel, -(1 << 30), 1 << 30));
+}
+
+
 IntRect
 Painter::_PixelBox(BRect rect) const
 {
-	BPoint leftTop = _Target(rect.LeftTop());
-	BPoint rightBottom = _Target(rect.RightBottom());
-	return {Round(leftTop.x), Round(leftTop.y), Round(rightBottom.x), Round(rightBottom.y)};
+	BPoint leftTop = _Units(rect.LeftTop());
+	BPoint rightBottom = _Units(rect.RightBottom());
+	return {_First(Round(leftTop.x)), _First(Round(leftTop.y)), _Last(Round(rightBottom.x)),
+		_Last(Round(rightBottom.y))};
 }
 
 
@@ -413,8 +437,9 @@ Painter::_FillSpan(uint32* row, int32 y, int32 x0, int32 x1, const pattern& p)
 
 	// A mixed pattern: in the modes that only draw, its low pixels are transparent.
 	bool lowTransparent = fMode == B_OP_OVER || fMode == B_OP_ERASE || fMode == B_OP_INVERT;
+	int32 unitY = y / fScale;
 	for (int32 x = x0; x <= x1; x++) {
-		bool bit = PatternBit(p, x, y);
+		bool bit = PatternBit(p, x / fScale, unitY);
 		if (!bit && lowTransparent)
 			continue;
 		row[x] = Apply(fMode, row[x], bit ? high : low, high, low);
@@ -443,8 +468,20 @@ Painter::_FillBox(int32 left, int32 top, int32 right, int32 bottom, const patter
 
 
 void
+Painter::_FillUnits(int32 left, int32 top, int32 right, int32 bottom, const pattern& p)
+{
+	_FillBox(_First(left), _First(top), _Last(right), _Last(bottom), p);
+}
+
+
+// One unit.
+void
 Painter::_Plot(int32 x, int32 y, const pattern& p)
 {
+	if (fScale != 1) {
+		_FillUnits(x, y, x, y, p);
+		return;
+	}
 	const IntRect* clips = _Clips();
 	for (int32 i = 0; i < fClipCount; i++) {
 		const IntRect& c = clips[i];
@@ -470,7 +507,7 @@ Painter::StrokeRect(BRect rect, const pattern& p)
 	auto [l, t, r, b] = _PixelBox(rect);
 	if (l > r || t > b)
 		return;
-	int32 w = _Thickness();
+	int32 w = _Thickness() * fScale;
 	if (r - l + 1 <= 2 * w || b - t + 1 <= 2 * w) {
 		_FillBox(l, t, r, b, p);
 		return;
@@ -492,8 +529,8 @@ Painter::_StrokeLine1(int32 x0, int32 y0, int32 x1, int32 y1, const pattern& p)
 	int32 sy = y0 < y1 ? 1 : -1;
 	int64 error = dx + dy;
 	// Lines far outside the target would take long to walk: skip them when their box misses.
-	if (std::max(x0, x1) < 0 || std::min(x0, x1) >= fWidth || std::max(y0, y1) < 0
-		|| std::min(y0, y1) >= fHeight)
+	if (std::max(x0, x1) < 0 || std::min(x0, x1) >= _UnitWidth() || std::max(y0, y1) < 0
+		|| std::min(y0, y1) >= _UnitHeight())
 		return;
 	while (true) {
 		_Plot(x0, y0, p);
@@ -515,8 +552,8 @@ Painter::_StrokeLine1(int32 x0, int32 y0, int32 x1, int32 y1, const pattern& p)
 void
 Painter::StrokeLine(BPoint from, BPoint to, const pattern& p)
 {
-	BPoint start = _Target(from);
-	BPoint end = _Target(to);
+	BPoint start = _Units(from);
+	BPoint end = _Units(to);
 	int32 x0 = Round(start.x);
 	int32 y0 = Round(start.y);
 	int32 x1 = Round(end.x);
@@ -541,8 +578,8 @@ Painter::StrokeLine(BPoint from, BPoint to, const pattern& p)
 					t1 = std::min(t1, t);
 				return t0 <= t1;
 			};
-			if (!clip(-dx, fx0 + 2) || !clip(dx, fWidth + 1 - fx0) || !clip(-dy, fy0 + 2)
-				|| !clip(dy, fHeight + 1 - fy0))
+			if (!clip(-dx, fx0 + 2) || !clip(dx, _UnitWidth() + 1 - fx0) || !clip(-dy, fy0 + 2)
+				|| !clip(dy, _UnitHeight() + 1 - fy0))
 				return;
 			x0 = static_cast<int32>(std::lround(fx0 + t0 * dx));
 			y0 = static_cast<int32>(std::lround(fy0 + t0 * dy));
@@ -555,11 +592,11 @@ Painter::StrokeLine(BPoint from, BPoint to, const pattern& p)
 	int32 before = (w - 1) / 2;
 	int32 after = w / 2;
 	if (y0 == y1) {
-		_FillBox(std::min(x0, x1), y0 - before, std::max(x0, x1), y0 + after, p);
+		_FillUnits(std::min(x0, x1), y0 - before, std::max(x0, x1), y0 + after, p);
 		return;
 	}
 	if (x0 == x1) {
-		_FillBox(x0 - before, std::min(y0, y1), x0 + after, std::max(y0, y1), p);
+		_FillUnits(x0 - before, std::min(y0, y1), x0 + after, std::max(y0, y1), p);
 		return;
 	}
 	// A slanted thick line: the rectangle around its centre line.
@@ -573,7 +610,7 @@ Painter::StrokeLine(BPoint from, BPoint to, const pattern& p)
 }
 
 
-// Pixels whose centres lie inside the convex polygon (edges included) in target coordinates.
+// Units whose centres lie inside the convex polygon (edges included) in units.
 void
 Painter::_FillConvex(const float* xs, const float* ys, int32 count, const pattern& p)
 {
@@ -586,7 +623,7 @@ Painter::_FillConvex(const float* xs, const float* ys, int32 count, const patter
 	int32 firstRow = std::max(static_cast<int32>(std::ceil(minY - 0.5f - kEpsilon)),
 		static_cast<int32>(0));
 	int32 lastRow = std::min(static_cast<int32>(std::floor(maxY - 0.5f + kEpsilon)),
-		fHeight - 1);
+		_UnitHeight() - 1);
 	for (int32 y = firstRow; y <= lastRow; y++) {
 		float center = y + 0.5f;
 		float left = kCoordLimit, right = -kCoordLimit;
@@ -609,7 +646,7 @@ Painter::_FillConvex(const float* xs, const float* ys, int32 count, const patter
 			continue;
 		int32 x0 = static_cast<int32>(std::ceil(left - 0.5f - kEpsilon));
 		int32 x1 = static_cast<int32>(std::floor(right - 0.5f + kEpsilon));
-		_FillBox(x0, y, x1, y, p);
+		_FillUnits(x0, y, x1, y, p);
 	}
 }
 
@@ -618,7 +655,7 @@ void
 Painter::FillTriangle(BPoint a, BPoint b, BPoint c, const pattern& p)
 {
 	// Vertices at pixel centres, so a triangle always covers its corner pixels.
-	BPoint corners[3] = {_Target(a), _Target(b), _Target(c)};
+	BPoint corners[3] = {_Units(a), _Units(b), _Units(c)};
 	float xs[3];
 	float ys[3];
 	for (int32 i = 0; i < 3; i++) {
@@ -720,7 +757,7 @@ Painter::_FillShape(int32 top, int32 bottom, const Spans& shape, const pattern& 
 				uint32 amount = static_cast<uint32>(
 					std::clamp(coverage * 255.0f / kSubRows + 0.5f, 0.0f, 255.0f));
 				if (amount != 0) {
-					bool bit = PatternBit(p, x, y);
+					bool bit = PatternBit(p, x / fScale, y / fScale);
 					if (bit || !lowTransparent) {
 						uint32 full = Apply(fMode, row[x], bit ? high : low, high, low);
 						row[x] = Lerp(row[x], full, amount);
@@ -769,7 +806,7 @@ Painter::StrokeRoundRect(BRect rect, float xRadius, float yRadius, const pattern
 	auto [l, t, r, b] = _PixelBox(rect);
 	if (l > r || t > b)
 		return;
-	float pen = std::clamp(Pin(fPenSize), 1.0f, kCoordLimit);
+	float pen = std::clamp(Pin(fPenSize), 1.0f, kCoordLimit) * fScale;
 	Spans shape;
 	float w = static_cast<float>(r - l + 1), h = static_cast<float>(b - t + 1);
 	float rx = std::clamp(Pin(xRadius), 0.0f, w / 2);
@@ -1027,9 +1064,9 @@ Painter::DrawString(const char* text, int32 length, BPoint baseline, const BFont
 	if (text == nullptr)
 		return 0;
 	GlyphContext context = {this};
-	BPoint pen = _Target(baseline);
+	BPoint pen = _Units(baseline);
 	float x = Pin(pen.x);
 	float y = Pin(pen.y);
 	return LayoutString(FontAccess::Face(font), font.Size(), text, length, x, y,
-		fBits != nullptr ? &Painter::_DrawGlyph : nullptr, &context);
+		fBits != nullptr ? &Painter::_DrawGlyph : nullptr, &context, fScale);
 }

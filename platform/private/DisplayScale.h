@@ -1,0 +1,22 @@
+#ifndef _PRIVATE_DISPLAY_SCALE_H
+#define _PRIVATE_DISPLAY_SCALE_H
+
+#include <SupportDefs.h>
+
+namespace BPrivate {
+
+const int32 kMaxDisplayScale = 4;
+
+// How many screen pixels one unit of window coordinates covers: TALVANE_SCALE when it is a
+// whole number from 1 to kMaxDisplayScale, else GDK_SCALE the same way, else the X
+// resources' Xft.dpi over 96 rounded half down, else 1. Any argument may be null;
+// resources is the text of the X resource database.
+int32 ParseDisplayScale(const char* talvaneScale, const char* gdkScale,
+	const char* resources);
+
+// The same from this process's environment.
+int32 DisplayScaleFromEnvironment(const char* resources);
+
+}	// namespace BPrivate
+
+#endif	// _PRIVATE_DISPLAY_SCALE_H
