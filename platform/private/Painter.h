@@ -140,6 +140,19 @@ private:
 			int32			_Last(int32 unit) const;
 			int32			_UnitWidth() const { return (fWidth + fScale - 1) / fScale; }
 			int32			_UnitHeight() const { return (fHeight + fScale - 1) / fScale; }
+			struct BitmapSource {
+				const uint8*	bits;
+				int32			bytesPerRow;
+				int32			columns;
+				int32			rows;
+				uint32			alphaFill;
+				float			left;	// the part drawn, in the bitmap's pixels
+				float			top;
+				float			width;
+				float			height;
+			};
+			void			_DrawBitmapUnits(const BitmapSource& from, IntRect destination,
+								IntRect clip);
 	static	void			_DrawGlyph(void* context, const GlyphImage& glyph,
 								int32 penX, int32 penY);
 

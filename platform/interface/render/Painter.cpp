@@ -918,6 +918,24 @@ BlitRow(uint32* dst, const uint32* srcRow, int32 count, ColumnWalk walk, int32 l
 	}
 }
 
+// The same where every unit of the destination has repeat pixels; phase of them are left
+// of the first one.
+template<typename Op>
+void
+BlitRowRepeated(uint32* dst, const uint32* srcRow, int32 count, ColumnWalk walk,
+	int32 lastColumn, uint32 alphaFill, int32 repeat, int32 phase, Op op)
+{
+	for (int32 i = 0; i < count; i++) {
+		int64 column = std::clamp(walk.Current(), static_cast<int64>(0),
+			static_cast<int64>(lastColumn));
+		dst[i] = op(dst[i], srcRow[column] | alphaFill);
+		if (++phase == repeat) {
+			phase = 0;
+			walk.Next();
+		}
+	}
+}
+
 template<typename Op>
 void
 BlitRowUnscaled(uint32* dst, const uint32* src, int32 count, uint32 alphaFill, Op op)
@@ -972,6 +990,12 @@ Painter::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination)
 		if (cl > cr || ct > cb)
 			continue;
 		int32 count = cr - cl + 1;
+		if (fScale != 1) {
+			BitmapSource from = {bits, bitmapRow, bitmapWidth, bitmapHeight, alphaFill,
+				sourceLeft, sourceTop, sourceWidth, sourceHeight};
+			_DrawBitmapUnits(from, {l, t, r, b}, {cl, ct, cr, cb});
+			continue;
+		}
 		ColumnWalk walk(sourceLeft, sourceWidth, destWidth, cl - l);
 		for (int32 y = ct; y <= cb; y++) {
 			double sy = sourceTop + (y - t + 0.5) * sourceHeight / destHeight;
@@ -1019,6 +1043,48 @@ Painter::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination)
 						OtherOp{fMode, Pack(fHigh), Pack(fLow)});
 					break;
 			}
+		}
+	}
+}
+
+
+// Samples the source once per unit of the destination, so that the drawing is the one at
+// scale 1 enlarged, whatever the ratio of the sizes.
+void
+Painter::_DrawBitmapUnits(const BitmapSource& from, IntRect destination, IntRect clip)
+{
+	int32 unitsWide = (destination.right - destination.left + 1) / fScale;
+	int32 unitsHigh = (destination.bottom - destination.top + 1) / fScale;
+	int32 count = clip.right - clip.left + 1;
+	int32 skipped = clip.left - destination.left;
+	ColumnWalk walk(from.left, from.width, unitsWide, skipped / fScale);
+	for (int32 y = clip.top; y <= clip.bottom; y++) {
+		int32 unitRow = (y - destination.top) / fScale;
+		double sy = from.top + (unitRow + 0.5) * from.height / unitsHigh;
+		int32 sourceRow = static_cast<int32>(std::clamp(std::floor(sy), 0.0,
+			static_cast<double>(from.rows - 1)));
+		const uint32* srcRow = reinterpret_cast<const uint32*>(
+			from.bits + static_cast<ptrdiff_t>(sourceRow) * from.bytesPerRow);
+		uint32* dst = _Row(y) + clip.left;
+		int32 last = from.columns - 1;
+		int32 phase = skipped % fScale;
+		switch (fMode) {
+			case B_OP_COPY:
+				BlitRowRepeated(dst, srcRow, count, walk, last, from.alphaFill, fScale, phase,
+					CopyOp());
+				break;
+			case B_OP_OVER:
+				BlitRowRepeated(dst, srcRow, count, walk, last, from.alphaFill, fScale, phase,
+					OverOp());
+				break;
+			case B_OP_ALPHA:
+				BlitRowRepeated(dst, srcRow, count, walk, last, from.alphaFill, fScale, phase,
+					AlphaOp());
+				break;
+			default:
+				BlitRowRepeated(dst, srcRow, count, walk, last, from.alphaFill, fScale, phase,
+					OtherOp{fMode, Pack(fHigh), Pack(fLow)});
+				break;
 		}
 	}
 }
