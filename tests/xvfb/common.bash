@@ -37,10 +37,11 @@ need_tools() {
 }
 
 # Starts Xvfb on a free display number and exports DISPLAY. Xvfb picks the number itself, so
-# scripts running side by side never take the same one.
+# scripts running side by side never take the same one. The screen is 1024x768 unless a size
+# is given.
 start_xvfb() {
-	local n="" i
-	Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$XVFB_TMP/display" \
+	local n="" i size=${1:-1024x768}
+	Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$XVFB_TMP/display" \
 		>"$XVFB_TMP/xvfb.log" 2>&1 &
 	XVFB_PIDS+=($!)
 	for i in $(seq 1 200); do
