@@ -419,7 +419,8 @@ LayoutString(FontFace* face, float size, const char* text, int32 length, float x
 		if (sink != nullptr && !image->coverage.empty()) {
 			GlyphImage view = {image->coverage.data(), image->width, image->rows,
 				image->width, image->left, image->top};
-			sink(context, view, static_cast<int32>(std::floor(pen + 0.5f)) * pixelScale,
+			// Where the layout puts the glyph, to the nearest pixel of the larger image.
+			sink(context, view, static_cast<int32>(std::floor(pen * pixelScale + 0.5f)),
 				baseline * pixelScale);
 		}
 		pen += glyph->advance;
