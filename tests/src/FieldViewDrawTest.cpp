@@ -391,26 +391,39 @@ TEST_F(FieldViewDrawTest, FirstPressOnAMineRepaintsWhatTheMovedMineChanges)
 	for (bool cheat : {true, false}) {
 		SCOPED_TRACE(cheat ? "cheat mode" : "an open digit");
 		gCheatMode = cheat;
-		fGame.Start();
-		fGame.Lay({
-			cheat ? "**......" : "o*......",
-			"........",
-			"........",
-			"........",
-			"........",
-			"........",
-			"........",
-			".......*",
-		});
-		BPoint press = fGame.Tile(1, 0);
-		fGame.Display()->MouseDown(press, B_PRIMARY_MOUSE_BUTTON, 0);
-		fGame.Idle();
+		BPoint press;
+		// The moved mine may land on the tile it left (that tile is a candidate too): play
+		// again until it lands elsewhere, so there is a move to see.
+		bool moved = false;
+		for (int32 attempt = 0; attempt < 20 && !moved; attempt++) {
+			if (attempt > 0) {
+				fGame.Display()->MouseUp(press);
+				fGame.Idle();
+				fGame.Stop();
+			}
+			fGame.Start();
+			fGame.Lay({
+				cheat ? "**......" : "o*......",
+				"........",
+				"........",
+				"........",
+				"........",
+				"........",
+				"........",
+				".......*",
+			});
+			press = fGame.Tile(1, 0);
+			fGame.Display()->MouseDown(press, B_PRIMARY_MOUSE_BUTTON, 0);
+			fGame.Idle();
+			BAutolock lock(fGame.Main());
+			moved = !FieldViewTestAccess::Board(fGame.Field()).IsMine(IntPoint(1, 0));
+		}
+		ASSERT_TRUE(moved) << "the pressed mine never moved off the pressed tile";
 		std::unique_ptr<BBitmap> grab(fGame.Grab());
 		ASSERT_NE(grab, nullptr);
 		{
 			BAutolock lock(fGame.Main());
 			Minefield& board = FieldViewTestAccess::Board(fGame.Field());
-			ASSERT_FALSE(board.IsMine(IntPoint(1, 0)));
 			for (int32 y = 0; y < 8; y++) {
 				for (int32 x = 0; x < 8; x++) {
 					if (x == 1 && y == 0)
