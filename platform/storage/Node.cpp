@@ -13,6 +13,34 @@
 
 using namespace BPrivate;
 
+namespace {
+
+// One field of the node's stat, read into the caller's value.
+template<typename Value, typename Read>
+status_t
+StatValue(const BNode& node, Value* value, Read read)
+{
+	if (value == nullptr)
+		return B_BAD_VALUE;
+	struct stat st;
+	status_t status = node.GetStat(&st);
+	if (status == B_OK)
+		*value = read(st);
+	return status;
+}
+
+
+// -1 leaves that id as it is.
+status_t
+ChangeOwnership(int fd, status_t initStatus, uid_t owner, gid_t group)
+{
+	if (initStatus != B_OK)
+		return initStatus;
+	return fchownat(fd, "", owner, group, AT_EMPTY_PATH) == 0 ? B_OK : ErrorFromErrno(errno);
+}
+
+}	// namespace
+
 BNode::BNode()
 	:
 	fFd(-1),
@@ -122,13 +150,8 @@ BNode::GetStat(struct stat* st) const
 status_t
 BNode::GetPermissions(mode_t* permissions) const
 {
-	if (permissions == nullptr)
-		return B_BAD_VALUE;
-	struct stat st;
-	status_t status = GetStat(&st);
-	if (status == B_OK)
-		*permissions = st.st_mode & 07777;
-	return status;
+	return StatValue(*this, permissions,
+		[](const struct stat& st) { return static_cast<mode_t>(st.st_mode & 07777); });
 }
 
 
@@ -152,46 +175,28 @@ BNode::SetPermissions(mode_t permissions)
 status_t
 BNode::GetOwner(uid_t* owner) const
 {
-	if (owner == nullptr)
-		return B_BAD_VALUE;
-	struct stat st;
-	status_t status = GetStat(&st);
-	if (status == B_OK)
-		*owner = st.st_uid;
-	return status;
+	return StatValue(*this, owner, [](const struct stat& st) { return st.st_uid; });
 }
 
 
 status_t
 BNode::SetOwner(uid_t owner)
 {
-	if (fStatus != B_OK)
-		return fStatus;
-	return fchownat(fFd, "", owner, static_cast<gid_t>(-1), AT_EMPTY_PATH) == 0
-		? B_OK : ErrorFromErrno(errno);
+	return ChangeOwnership(fFd, fStatus, owner, static_cast<gid_t>(-1));
 }
 
 
 status_t
 BNode::GetGroup(gid_t* group) const
 {
-	if (group == nullptr)
-		return B_BAD_VALUE;
-	struct stat st;
-	status_t status = GetStat(&st);
-	if (status == B_OK)
-		*group = st.st_gid;
-	return status;
+	return StatValue(*this, group, [](const struct stat& st) { return st.st_gid; });
 }
 
 
 status_t
 BNode::SetGroup(gid_t group)
 {
-	if (fStatus != B_OK)
-		return fStatus;
-	return fchownat(fFd, "", static_cast<uid_t>(-1), group, AT_EMPTY_PATH) == 0
-		? B_OK : ErrorFromErrno(errno);
+	return ChangeOwnership(fFd, fStatus, static_cast<uid_t>(-1), group);
 }
 
 
