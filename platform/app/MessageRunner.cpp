@@ -113,6 +113,26 @@ TimerThread()
 	}
 }
 
+
+// Changes a live runner under the lock, then wakes the timer thread to take it in;
+// B_NO_INIT without a runner, B_BAD_VALUE when the new value is not valid.
+template<typename Change>
+status_t
+ChangeRunner(int64 id, bool valid, Change change)
+{
+	if (id == 0)
+		return B_NO_INIT;
+	if (!valid)
+		return B_BAD_VALUE;
+	Timer& timer = TheTimer();
+	{
+		std::lock_guard<std::mutex> guard(timer.mutex);
+		change(timer, timer.runners.at(id));
+	}
+	timer.changed.notify_all();
+	return B_OK;
+}
+
 }	// namespace
 
 
@@ -248,36 +268,18 @@ BMessageRunner::InitCheck() const
 status_t
 BMessageRunner::SetInterval(bigtime_t interval)
 {
-	if (fId == 0)
-		return B_NO_INIT;
-	if (interval <= 0)
-		return B_BAD_VALUE;
-	Timer& timer = TheTimer();
-	{
-		std::lock_guard<std::mutex> guard(timer.mutex);
-		Runner& runner = timer.runners.at(fId);
+	return ChangeRunner(fId, interval > 0, [interval](const Timer& timer, Runner& runner) {
 		runner.interval = interval;
 		runner.next = NowLocked(timer) + interval;
-	}
-	timer.changed.notify_all();
-	return B_OK;
+	});
 }
 
 
 status_t
 BMessageRunner::SetCount(int32 count)
 {
-	if (fId == 0)
-		return B_NO_INIT;
-	if (count < -1)
-		return B_BAD_VALUE;
-	Timer& timer = TheTimer();
-	{
-		std::lock_guard<std::mutex> guard(timer.mutex);
-		timer.runners.at(fId).remaining = count;
-	}
-	timer.changed.notify_all();
-	return B_OK;
+	return ChangeRunner(fId, count >= -1,
+		[count](const Timer&, Runner& runner) { runner.remaining = count; });
 }
 
 
