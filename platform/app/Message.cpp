@@ -233,16 +233,10 @@ BMessage::GetInfo(const char* name, type_code* typeFound, int32* countFound) con
 status_t
 BMessage::GetInfo(const char* name, type_code* typeFound, bool* fixedSize) const
 {
-	if (name == nullptr)
-		return B_BAD_VALUE;
-	const Field* field = _FindField(name);
-	if (field == nullptr)
-		return B_NAME_NOT_FOUND;
-	if (typeFound != nullptr)
-		*typeFound = field->type;
-	if (fixedSize != nullptr)
-		*fixedSize = field->fixedSize;
-	return B_OK;
+	status_t status = GetInfo(name, typeFound, static_cast<int32*>(nullptr));
+	if (status == B_OK && fixedSize != nullptr)
+		*fixedSize = _FindField(name)->fixedSize;
+	return status;
 }
 
 
