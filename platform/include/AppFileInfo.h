@@ -2,21 +2,9 @@
 #define _APP_FILE_INFO_H
 
 #include <StorageDefs.h>
+#include <Roster.h>	// the launch flags the 'APPF' resource holds
 
 class BFile;
-
-// Application launch flags (the 'APPF' resource).
-#ifndef _APP_LAUNCH_FLAGS_DEFINED
-#define _APP_LAUNCH_FLAGS_DEFINED
-enum {
-	B_SINGLE_LAUNCH			= 0x0,
-	B_MULTIPLE_LAUNCH		= 0x1,
-	B_EXCLUSIVE_LAUNCH		= 0x2,
-	B_LAUNCH_MASK			= 0x3,
-	B_BACKGROUND_APP		= 0x4,
-	B_ARGV_ONLY				= 0x8
-};
-#endif
 
 enum version_kind {
 	B_APP_VERSION_KIND,
@@ -64,7 +52,10 @@ public:
 			BAppFileInfo&	operator=(const BAppFileInfo&) = delete;
 
 private:
-			const void*		_Find(type_code type, size_t* size) const;
+			// B_BAD_VALUE when the caller's arguments are not valid, the set-up's error,
+			// or B_NAME_NOT_FOUND when the executable has no such resource.
+			status_t		_Find(bool validArguments, type_code type, const char** data,
+								size_t* size) const;
 
 			BFile*			fFile;
 			bool			fIsRunningExecutable;

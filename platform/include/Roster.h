@@ -12,9 +12,7 @@ typedef int32 port_id;
 #	define B_MIME_TYPE_LENGTH 256
 #endif
 
-// Launch flags of app_info.
-#ifndef _APP_LAUNCH_FLAGS_DEFINED
-#define _APP_LAUNCH_FLAGS_DEFINED
+// Launch flags of app_info, and of an executable's 'APPF' resource.
 enum {
 	B_SINGLE_LAUNCH = 0x0,
 	B_MULTIPLE_LAUNCH = 0x1,
@@ -23,7 +21,6 @@ enum {
 	B_BACKGROUND_APP = 0x4,
 	B_ARGV_ONLY = 0x8
 };
-#endif
 
 
 struct app_info {
