@@ -12,29 +12,32 @@ namespace ControlLook {
 
 namespace {
 
+// Fills the pixels from (x0, y0) to (x1, y1) inclusive; nothing when the span runs backwards.
+void
+Span(BView* view, int32 x0, int32 y0, int32 x1, int32 y1, rgb_color color)
+{
+	if (x1 < x0 || y1 < y0)
+		return;
+	view->SetHighColor(color);
+	view->FillRect(BRect(x0, y0, x1, y1));
+}
+
 void
 Pixel(BView* view, int32 x, int32 y, rgb_color color)
 {
-	view->SetHighColor(color);
-	view->FillRect(BRect(x, y, x, y));
+	Span(view, x, y, x, y, color);
 }
 
 void
 HLine(BView* view, int32 x0, int32 x1, int32 y, rgb_color color)
 {
-	if (x1 < x0)
-		return;
-	view->SetHighColor(color);
-	view->FillRect(BRect(x0, y, x1, y));
+	Span(view, x0, y, x1, y, color);
 }
 
 void
 VLine(BView* view, int32 x, int32 y0, int32 y1, rgb_color color)
 {
-	if (y1 < y0)
-		return;
-	view->SetHighColor(color);
-	view->FillRect(BRect(x, y0, x, y1));
+	Span(view, x, y0, x, y1, color);
 }
 
 }	// namespace
