@@ -323,26 +323,16 @@ BEntry::IsSymLink() const
 status_t
 BEntry::GetSize(off_t* size) const
 {
-	if (size == nullptr)
-		return B_BAD_VALUE;
-	struct stat st;
-	status_t status = StatEntry(fStatus, fPath, &st);
-	if (status == B_OK)
-		*size = st.st_size;
-	return status;
+	return StatField(size, [this](struct stat* st) { return StatEntry(fStatus, fPath, st); },
+		[](const struct stat& st) { return st.st_size; });
 }
 
 
 status_t
 BEntry::GetModificationTime(time_t* mtime) const
 {
-	if (mtime == nullptr)
-		return B_BAD_VALUE;
-	struct stat st;
-	status_t status = StatEntry(fStatus, fPath, &st);
-	if (status == B_OK)
-		*mtime = st.st_mtime;
-	return status;
+	return StatField(mtime, [this](struct stat* st) { return StatEntry(fStatus, fPath, st); },
+		[](const struct stat& st) { return st.st_mtime; });
 }
 
 

@@ -15,21 +15,6 @@ using namespace BPrivate;
 
 namespace {
 
-// One field of the node's stat, read into the caller's value.
-template<typename Value, typename Read>
-status_t
-StatValue(const BNode& node, Value* value, Read read)
-{
-	if (value == nullptr)
-		return B_BAD_VALUE;
-	struct stat st;
-	status_t status = node.GetStat(&st);
-	if (status == B_OK)
-		*value = read(st);
-	return status;
-}
-
-
 // -1 leaves that id as it is.
 status_t
 ChangeOwnership(int fd, status_t initStatus, uid_t owner, gid_t group)
@@ -150,7 +135,7 @@ BNode::GetStat(struct stat* st) const
 status_t
 BNode::GetPermissions(mode_t* permissions) const
 {
-	return StatValue(*this, permissions,
+	return StatField(permissions, [this](struct stat* st) { return GetStat(st); },
 		[](const struct stat& st) { return static_cast<mode_t>(st.st_mode & 07777); });
 }
 
@@ -175,7 +160,8 @@ BNode::SetPermissions(mode_t permissions)
 status_t
 BNode::GetOwner(uid_t* owner) const
 {
-	return StatValue(*this, owner, [](const struct stat& st) { return st.st_uid; });
+	return StatField(owner, [this](struct stat* st) { return GetStat(st); },
+		[](const struct stat& st) { return st.st_uid; });
 }
 
 
@@ -189,7 +175,8 @@ BNode::SetOwner(uid_t owner)
 status_t
 BNode::GetGroup(gid_t* group) const
 {
-	return StatValue(*this, group, [](const struct stat& st) { return st.st_gid; });
+	return StatField(group, [this](struct stat* st) { return GetStat(st); },
+		[](const struct stat& st) { return st.st_gid; });
 }
 
 

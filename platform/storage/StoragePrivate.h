@@ -4,6 +4,7 @@
 #include <SupportDefs.h>
 
 #include <string>
+#include <sys/stat.h>
 
 namespace BPrivate {
 
@@ -41,6 +42,21 @@ status_t CanonicalEntryInFolder(const char* folder, const char* leaf, bool trave
 status_t OpenRegularFile(const char* path, int openFlags, int* fd);
 
 char* DuplicateString(const char* string);
+
+// One field of a stat, read into *value: B_BAD_VALUE without a place for it, otherwise
+// what stat(&st) answers.
+template<typename Value, typename Stat, typename Read>
+status_t
+StatField(Value* value, Stat stat, Read read)
+{
+	if (value == nullptr)
+		return B_BAD_VALUE;
+	struct stat st;
+	status_t status = stat(&st);
+	if (status == B_OK)
+		*value = read(st);
+	return status;
+}
 
 }	// namespace BPrivate
 
