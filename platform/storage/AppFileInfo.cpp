@@ -65,14 +65,12 @@ BAppFileInfo::InitCheck() const
 status_t
 BAppFileInfo::GetSignature(char* signature) const
 {
-	if (signature == nullptr)
-		return B_BAD_VALUE;
-	if (fStatus != B_OK)
-		return fStatus;
-	size_t size = 0;
-	const char* data = static_cast<const char*>(_Find(kSignatureType, &size));
-	if (data == nullptr || size == 0 || size > B_MIME_TYPE_LENGTH
-		|| std::memchr(data, '\0', size) == nullptr)
+	const char* data;
+	size_t size;
+	status_t status = _Find(signature != nullptr, kSignatureType, &data, &size);
+	if (status != B_OK)
+		return status;
+	if (size == 0 || size > B_MIME_TYPE_LENGTH || std::memchr(data, '\0', size) == nullptr)
 		return B_NAME_NOT_FOUND;
 	std::strcpy(signature, data);
 	return B_OK;
@@ -82,13 +80,12 @@ BAppFileInfo::GetSignature(char* signature) const
 status_t
 BAppFileInfo::GetAppFlags(uint32* flags) const
 {
-	if (flags == nullptr)
-		return B_BAD_VALUE;
-	if (fStatus != B_OK)
-		return fStatus;
-	size_t size = 0;
-	const void* data = _Find(kAppFlagsType, &size);
-	if (data == nullptr || size != sizeof(uint32))
+	const char* data;
+	size_t size;
+	status_t status = _Find(flags != nullptr, kAppFlagsType, &data, &size);
+	if (status != B_OK)
+		return status;
+	if (size != sizeof(uint32))
 		return B_NAME_NOT_FOUND;
 	std::memcpy(flags, data, sizeof(uint32));
 	return B_OK;
@@ -98,15 +95,16 @@ BAppFileInfo::GetAppFlags(uint32* flags) const
 status_t
 BAppFileInfo::GetVersionInfo(version_info* info, version_kind kind) const
 {
-	if (info == nullptr || (kind != B_APP_VERSION_KIND && kind != B_SYSTEM_VERSION_KIND))
-		return B_BAD_VALUE;
-	if (fStatus != B_OK)
-		return fStatus;
-	size_t size = 0;
-	const char* data = static_cast<const char*>(_Find(kVersionType, &size));
+	const char* data;
+	size_t size;
+	status_t status = _Find(
+		info != nullptr && (kind == B_APP_VERSION_KIND || kind == B_SYSTEM_VERSION_KIND),
+		kVersionType, &data, &size);
+	if (status != B_OK)
+		return status;
 	// The resource holds the application's version, then the system's.
 	size_t index = kind == B_APP_VERSION_KIND ? 0 : 1;
-	if (data == nullptr || size < (index + 1) * sizeof(version_info))
+	if (size < (index + 1) * sizeof(version_info))
 		return B_NAME_NOT_FOUND;
 	std::memcpy(info, data + index * sizeof(version_info), sizeof(version_info));
 	info->short_info[sizeof(info->short_info) - 1] = '\0';
@@ -115,10 +113,15 @@ BAppFileInfo::GetVersionInfo(version_info* info, version_kind kind) const
 }
 
 
-const void*
-BAppFileInfo::_Find(type_code type, size_t* size) const
+status_t
+BAppFileInfo::_Find(bool validArguments, type_code type, const char** data, size_t* size) const
 {
-	if (!fIsRunningExecutable)
-		return nullptr;
-	return BPrivate::FindResource(type, 1, size);
+	if (!validArguments)
+		return B_BAD_VALUE;
+	if (fStatus != B_OK)
+		return fStatus;
+	*size = 0;
+	*data = fIsRunningExecutable
+		? static_cast<const char*>(BPrivate::FindResource(type, 1, size)) : nullptr;
+	return *data != nullptr ? B_OK : B_NAME_NOT_FOUND;
 }
