@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "EraseFirst.h"
 #include "LooperState.h"
 
 
@@ -123,12 +124,8 @@ UnregisterWindow(BWindow* window)
 {
 	WindowRegistry& registry = Windows();
 	std::lock_guard<std::mutex> guard(registry.mutex);
-	for (auto entry = registry.windows.begin(); entry != registry.windows.end(); ++entry) {
-		if (entry->window == window) {
-			registry.windows.erase(entry);
-			return;
-		}
-	}
+	EraseFirst(registry.windows,
+		[window](const WindowEntry& entry) { return entry.window == window; });
 }
 
 

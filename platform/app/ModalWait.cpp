@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "EraseFirst.h"
 #include "LooperState.h"
 
 namespace BPrivate {
@@ -73,12 +74,7 @@ EndModalWait(int32 id)
 {
 	WaitRegistry& registry = Waits();
 	std::lock_guard<std::mutex> guard(registry.mutex);
-	for (auto wait = registry.waits.begin(); wait != registry.waits.end(); ++wait) {
-		if (wait->id == id) {
-			registry.waits.erase(wait);
-			return;
-		}
-	}
+	EraseFirst(registry.waits, [id](const Wait& wait) { return wait.id == id; });
 }
 
 
