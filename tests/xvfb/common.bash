@@ -163,6 +163,17 @@ expect_pixels() {
 	fail "screen pixels:$bad (screenshot kept as ${TMPDIR:-/tmp}/talvane-xvfb-failed.png)"
 }
 
+# Waits up to the given seconds (default 5) for a line exactly like the given one in the
+# program's output; a loaded machine may take longer than the pause after an action.
+wait_line() {
+	local i
+	for i in $(seq 1 $((${2:-5} * 20))); do
+		grep -qxF -- "$1" "$XVFB_LOG" && return 0
+		sleep 0.05
+	done
+	return 1
+}
+
 # Fails unless the program's output has a line exactly like the given one.
 expect_line() {
 	grep -qxF -- "$1" "$XVFB_LOG" || fail "expected the line '$1' in the program's output"

@@ -20,8 +20,12 @@ lines_of() {
 }
 
 expect_lines() {
-	local kind=$1 want=$2 got
-	got=$(lines_of "$kind")
+	local kind=$1 want=$2 got i
+	for i in $(seq 1 100); do
+		got=$(lines_of "$kind")
+		[ "$(printf '%s\n' "$got" | wc -l)" -ge "$(printf '%s\n' "$want" | wc -l)" ] && break
+		sleep 0.05
+	done
 	[ "$got" = "$want" ] || fail "[$label] '$kind' lines were:
 $got
 expected:
@@ -68,7 +72,7 @@ key 63 raw=99 mods=1004"
 	done
 	lines_of key | tail -n +12 | grep -vxF "key c3a9 raw=233 mods=0" \
 		&& fail "[$label] typing é delivered something else"
-	grep -qxF "key c3a9 raw=233 mods=0" "$XVFB_LOG" || fail "[$label] typing é never delivered its text"
+	wait_line "key c3a9 raw=233 mods=0" || fail "[$label] typing é never delivered its text"
 
 	# Press inside, leave the window to the upper left and far to the lower right, release
 	# out there: the window hears all of it, in its own coordinates.
@@ -80,10 +84,10 @@ key 63 raw=99 mods=1004"
 	sleep 0.2
 	xdotool mouseup 1
 	sleep 0.3
-	grep -qxF "wdown 50 30 buttons=1 clicks=1" "$XVFB_LOG" || fail "[$label] no press at (50, 30)"
-	grep -qxF "wmoved -50 -40 buttons=1" "$XVFB_LOG" || fail "[$label] the drag to the upper left was not followed"
-	grep -qxF "wmoved 500 400 buttons=1" "$XVFB_LOG" || fail "[$label] the drag to the lower right was not followed"
-	grep -qxF "wup 500 400 buttons=0" "$XVFB_LOG" || fail "[$label] the release outside was not reported"
+	wait_line "wdown 50 30 buttons=1 clicks=1" || fail "[$label] no press at (50, 30)"
+	wait_line "wmoved -50 -40 buttons=1" || fail "[$label] the drag to the upper left was not followed"
+	wait_line "wmoved 500 400 buttons=1" || fail "[$label] the drag to the lower right was not followed"
+	wait_line "wup 500 400 buttons=0" || fail "[$label] the release outside was not reported"
 
 	# Buttons: the middle one, a double click, and a second button pressed while the first
 	# is held, which reports both.
@@ -102,7 +106,11 @@ key 63 raw=99 mods=1004"
 	sleep 0.1
 	xdotool mouseup 1
 	sleep 0.3
-	local buttons
+	local buttons i
+	for i in $(seq 1 100); do
+		[ "$(lines_of 'w(down|up)' | wc -l)" -ge $((before + 10)) ] && break
+		sleep 0.05
+	done
 	buttons=$(lines_of 'w(down|up)' | tail -n +$((before + 1)))
 	[ "$buttons" = "wdown 60 50 buttons=4 clicks=1
 wup 60 50 buttons=0
@@ -127,7 +135,7 @@ wheel 0 -1"
 	# The clipboard, set and read back from a window's thread.
 	xdotool key k
 	sleep 0.3
-	grep -qxF "clipboard talvane clip é" "$XVFB_LOG" || fail "[$label] the clipboard did not give back its text"
+	wait_line "clipboard talvane clip é" || fail "[$label] the clipboard did not give back its text"
 
 	# A popup: exactly placed, on top, fed the keys, and the parent stays active.
 	local activations
@@ -138,13 +146,13 @@ wheel 0 -1"
 	expect_pixels "400,300,1EA03C" "499,379,1EA03C" "500,380,000000" "150,130,2878C8"
 	xdotool key x
 	sleep 0.3
-	grep -qxF "popup-key 78" "$XVFB_LOG" || fail "[$label] the popup did not get the key"
+	wait_line "popup-key 78" || fail "[$label] the popup did not get the key"
 	[ "$(lines_of activated | wc -l)" = "$activations" ] \
 		|| fail "[$label] opening the popup changed the parent's activation"
 	xdotool mousemove 420 330 click 1
 	sleep 0.3
-	grep -qxF "popup-down 20 30" "$XVFB_LOG" || fail "[$label] the click on the popup was not at (20, 30)"
-	grep -qxF "popup closed" "$XVFB_LOG" || fail "[$label] the popup did not close"
+	wait_line "popup-down 20 30" || fail "[$label] the click on the popup was not at (20, 30)"
+	wait_line "popup closed" || fail "[$label] the popup did not close"
 	local i
 	for i in $(seq 1 40); do
 		xwininfo -name Popup 2>/dev/null | grep -q IsViewable || break
@@ -164,7 +172,7 @@ wheel 0 -1"
 	expect_geometry Second "400 100 120 90" 3
 	xdotool key --delay 100 s
 	sleep 0.3
-	grep -qxF "second-key 73" "$XVFB_LOG" || fail "[$label] the new window did not get the key"
+	wait_line "second-key 73" || fail "[$label] the new window did not get the key"
 	xdotool mousemove 150 130 click 1
 	sleep 0.3
 	xdotool key t
@@ -174,7 +182,7 @@ wheel 0 -1"
 	sleep 0.3
 	xdotool key c
 	sleep 0.5
-	grep -qxF "second-key 63" "$XVFB_LOG" || fail "[$label] a click did not give the second window the keys"
+	wait_line "second-key 63" || fail "[$label] a click did not give the second window the keys"
 	xdotool key u
 	sleep 0.3
 	lines_of key | tail -n 1 | grep -qxF "key 75 raw=117 mods=0" || fail "[$label] the keys did not come back when the second window closed"
