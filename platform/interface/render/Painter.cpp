@@ -1,6 +1,7 @@
 #include <Painter.h>
 
 #include "FontEngine.h"
+#include "PixelRows.h"
 
 #include <Bitmap.h>
 #include <DisplayScale.h>
@@ -79,28 +80,6 @@ BlendKeepAlpha(uint32 dst, uint32 src, uint32 alpha)
 	uint32 g = DivideLanes255(((src >> 8) & 0xff) * alpha + ((dst >> 8) & 0xff) * inverse);
 	return (dst & 0xff000000) | rb | (g << 8);
 }
-
-// The same for one colour over many pixels, with the colour's share worked out once.
-struct ConstantBlend {
-	uint32		rb;
-	uint32		g;
-	uint32		inverse;
-
-	ConstantBlend(uint32 color, uint32 alpha)
-		:
-		rb((color & 0x00ff00ff) * alpha),
-		g(((color >> 8) & 0xff) * alpha),
-		inverse(255 - alpha)
-	{
-	}
-
-	uint32 operator()(uint32 dst) const
-	{
-		uint32 outRb = DivideLanes255(rb + (dst & 0x00ff00ff) * inverse);
-		uint32 outG = DivideLanes255(g + ((dst >> 8) & 0xff) * inverse);
-		return (dst & 0xff000000) | outRb | (outG << 8);
-	}
-};
 
 // All four channels from dst towards src by amount.
 inline uint32
@@ -417,9 +396,7 @@ Painter::_FillSpan(uint32* row, int32 y, int32 x0, int32 x1, const pattern& p)
 						row[x] = (color & 0x00ffffff) | (row[x] & 0xff000000);
 					return;
 				}
-				ConstantBlend blend(color, alpha);
-				for (int32 x = x0; x <= x1; x++)
-					row[x] = blend(row[x]);
+				PixelRows::BlendRowConstant(row + x0, x1 - x0 + 1, color, alpha);
 				return;
 			}
 			case B_OP_ERASE:
@@ -1019,7 +996,7 @@ Painter::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination)
 						BlitRowUnscaled(dst, src, count, alphaFill, OverOp());
 						break;
 					case B_OP_ALPHA:
-						BlitRowUnscaled(dst, src, count, alphaFill, AlphaOp());
+						PixelRows::BlendRow(dst, src, count, alphaFill);
 						break;
 					default:
 						BlitRowUnscaled(dst, src, count, alphaFill,
