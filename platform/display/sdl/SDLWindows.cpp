@@ -46,6 +46,17 @@ CreateRendererFor(SDL_Window* window)
 	return renderer;
 }
 
+// Our pixels as the texture holds them. Where the window's own format lays the colour bytes
+// out as ours do (and only ignores the fourth), a texture in that format reaches the window
+// as a plain copy instead of a conversion of every pixel.
+uint32
+TextureFormatFor(SDL_Window* window)
+{
+	if (SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888)
+		return SDL_PIXELFORMAT_RGB888;
+	return SDL_PIXELFORMAT_ARGB8888;
+}
+
 }	// namespace
 
 
@@ -273,8 +284,8 @@ BPrivate::SDLBackend::PresentSurface(SDLSurface& surface)
 				if (surface.texture != nullptr)
 					SDL_DestroyTexture(surface.texture);
 				surface.texture = SDL_CreateTexture(surface.renderer,
-					SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, front.Width(),
-					front.Height());
+					TextureFormatFor(surface.window), SDL_TEXTUREACCESS_STREAMING,
+					front.Width(), front.Height());
 				if (surface.texture == nullptr)
 					return;
 				// The window's alpha is not a see-through mask.
