@@ -39,6 +39,51 @@ BuildClip(const BRect* region, size_t count, BRect visible,
 	return area;
 }
 
+
+// The parts of clip outside every visible one of children that fills itself with a view
+// colour (window coordinates). Such a child copies its colour over all of its visible area that
+// is being updated, so whatever the parent would put there first is thrown away.
+std::vector<BPrivate::IntRect>
+OutsideFilledChildren(const std::vector<BPrivate::IntRect>& clip,
+	const std::vector<BView*>& children)
+{
+	std::vector<BPrivate::IntRect> parts = clip;
+	std::vector<BPrivate::IntRect> next;
+	for (const BView* child : children) {
+		if (child->ViewColor() == B_TRANSPARENT_COLOR)
+			continue;
+		BRect visible = ViewAccess::VisibleRect(child);
+		if (!visible.IsValid())
+			continue;
+		BPrivate::IntRect hole = {static_cast<int32>(visible.left),
+			static_cast<int32>(visible.top), static_cast<int32>(visible.right),
+			static_cast<int32>(visible.bottom)};
+		next.clear();
+		for (const BPrivate::IntRect& r : parts) {
+			if (r.right < hole.left || r.left > hole.right || r.bottom < hole.top
+				|| r.top > hole.bottom) {
+				next.push_back(r);
+				continue;
+			}
+			// Above and below the hole at full width, then left and right of it.
+			int32 top = std::max(r.top, hole.top);
+			int32 bottom = std::min(r.bottom, hole.bottom);
+			if (r.top < hole.top)
+				next.push_back({r.left, r.top, r.right, hole.top - 1});
+			if (r.bottom > hole.bottom)
+				next.push_back({r.left, hole.bottom + 1, r.right, r.bottom});
+			if (r.left < hole.left)
+				next.push_back({r.left, top, hole.left - 1, bottom});
+			if (r.right > hole.right)
+				next.push_back({hole.right + 1, top, r.right, bottom});
+		}
+		parts.swap(next);
+		if (parts.empty())
+			break;
+	}
+	return parts;
+}
+
 }	// namespace
 
 
@@ -164,11 +209,19 @@ BWindow::_DrawView(BView* view)
 	_ForgetPainterView();
 	_SetUpPainter(view, offset, clip);
 	if (view->fViewColor != B_TRANSPARENT_COLOR) {
-		fPainter->SetDrawingMode(B_OP_COPY);
-		fPainter->SetHighColor(view->fViewColor);
-		fPainter->FillRect(visible.OffsetByCopy(-offset.x, -offset.y), B_SOLID_HIGH);
-		fPainter->SetDrawingMode(view->fDrawingMode);
-		fPainter->SetHighColor(view->fHighColor);
+		// Not under children that fill themselves. Should Draw() hide or move one of them,
+		// that invalidates what it uncovers, and the next round fills it.
+		std::vector<BPrivate::IntRect> fillClip = OutsideFilledChildren(clip,
+			view->fChildren);
+		if (!fillClip.empty()) {
+			fPainter->SetClipping(fillClip);
+			fPainter->SetDrawingMode(B_OP_COPY);
+			fPainter->SetHighColor(view->fViewColor);
+			fPainter->FillRect(visible.OffsetByCopy(-offset.x, -offset.y), B_SOLID_HIGH);
+			fPainter->SetDrawingMode(view->fDrawingMode);
+			fPainter->SetHighColor(view->fHighColor);
+			fPainter->SetClipping(clip);
+		}
 	}
 
 	BRect updateRect = area.OffsetByCopy(-offset.x, -offset.y);

@@ -538,3 +538,131 @@ TEST_F(DrawingTest, TextIsDrawnInTheHighColourOnItsBaseline)
 	EXPECT_EQ(view->pen.y, 20);
 	fWindow->Unlock();
 }
+
+
+namespace {
+
+// Lays translucent stripes over all of its bounds, children's areas included.
+struct StripedView : BView {
+	StripedView(BRect frame, const char* name, rgb_color viewColour)
+		: BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW)
+	{
+		SetViewColor(viewColour);
+	}
+	void Draw(BRect) override
+	{
+		SetDrawingMode(B_OP_ALPHA);
+		SetHighColor(make_color(10, 90, 160, 120));
+		for (float x = 0; x <= Bounds().right; x += 7)
+			FillRect(BRect(x, 0, x + 2, Bounds().bottom));
+		if (hideOnDraw != nullptr) {
+			hideOnDraw->Hide();
+			hideOnDraw = nullptr;
+		}
+	}
+	BView* hideOnDraw = nullptr;
+};
+
+
+// A child that shows a colour either as its view colour or, with a transparent view colour,
+// by copying it over its bounds in Draw: the two must look the same wherever they lie.
+BView*
+Plain(BRect frame, const char* name, rgb_color colour, bool asViewColour)
+{
+	if (asViewColour) {
+		BView* view = new BView(frame, name, B_FOLLOW_NONE, 0);
+		view->SetViewColor(colour);
+		return view;
+	}
+	return new FillView(frame, name, colour, B_FOLLOW_NONE);
+}
+
+}	// namespace
+
+
+// Children that fill themselves cover what their parents put under them: the window looks
+// the same as when the children paint their colour over everything there, for whole and
+// partial updates, children cut by the parent's edge, nested and overlapping children.
+TEST_F(DrawingTest, ChildrensViewColoursLookTheSameAsPaintingThemOverTheParent)
+{
+	const rgb_color kAmber = make_color(240, 170, 20);
+	const rgb_color kHalf = make_color(200, 60, 90, 128);	// copied as it is, alpha too
+	auto build = [&](Window* window, bool asViewColour) {
+		BView* back = new StripedView(window->Bounds(), "back", kWhite);
+		window->AddChild(back);
+		BView* panel = new StripedView(BRect(10, 10, 119, 79), "panel", kBlue);
+		back->AddChild(panel);
+		panel->AddChild(Plain(BRect(5, 5, 44, 24), "inside", kRed, asViewColour));
+		panel->AddChild(Plain(BRect(90, 50, 149, 99), "cut", kGreen, asViewColour));
+		BView* outer = Plain(BRect(20, 30, 69, 64), "outer", kAmber, asViewColour);
+		panel->AddChild(outer);
+		outer->AddChild(Plain(BRect(3, 3, 12, 12), "nested", kHalf, asViewColour));
+		outer->AddChild(new StripedView(BRect(30, 10, 44, 29), "see-through",
+			B_TRANSPARENT_COLOR));
+		panel->AddChild(Plain(BRect(40, 40, 59, 59), "overlapping", kRed, asViewColour));
+		BView* hidden = Plain(BRect(70, 5, 89, 24), "hidden", kGreen, asViewColour);
+		panel->AddChild(hidden);
+		hidden->Hide();
+		back->AddChild(Plain(BRect(150, 20, 189, 89), "beside", kAmber, asViewColour));
+	};
+
+	Window* reference = new Window(kFrame);
+	build(reference, false);
+	WindowPtr shownReference = ShowWindow(reference);
+	fWindow->Lock();
+	fWindow->RemoveChild(fBack);
+	delete fBack;
+	fBack = nullptr;
+	build(fWindow, true);
+	fWindow->Unlock();
+	Show();
+
+	auto expectSame = [&](const char* when) {
+		SCOPED_TRACE(when);
+		std::unique_ptr<BBitmap> expected = Grab(reference);
+		std::unique_ptr<BBitmap> actual = Grab(fWindow);
+		ASSERT_NE(expected, nullptr);
+		ASSERT_NE(actual, nullptr);
+		int32 wrong = 0;
+		for (int32 y = 0; y <= expected->Bounds().IntegerHeight(); y++) {
+			for (int32 x = 0; x <= expected->Bounds().IntegerWidth(); x++) {
+				rgb_color want = PixelAt(expected.get(), x, y);
+				rgb_color got = PixelAt(actual.get(), x, y);
+				if (want != got && wrong++ < 5)
+					ADD_FAILURE() << "(" << x << ", " << y << ") is " << got << ", not " << want;
+			}
+		}
+		EXPECT_EQ(wrong, 0);
+	};
+	expectSame("whole window");
+
+	// Partial updates that cut through children and their parents.
+	const BRect parts[] = {BRect(0, 0, 40, 40), BRect(33, 12, 101, 70), BRect(95, 55, 199, 99)};
+	for (const BRect& part : parts) {
+		for (Window* window : {reference, static_cast<Window*>(fWindow)})
+			window->Call([&] { window->ChildAt(0)->Invalidate(part); });
+		expectSame("part");
+	}
+}
+
+
+// A parent's Draw() that hides a filled child uncovers its area, which then shows the parent.
+TEST_F(DrawingTest, AChildHiddenByItsParentsDrawUncoversTheParent)
+{
+	StripedView* parent = new StripedView(BRect(0, 0, 99, 59), "parent", kBlue);
+	BView* child = new BView(BRect(10, 10, 39, 39), "child", B_FOLLOW_NONE, 0);
+	child->SetViewColor(kRed);
+	parent->AddChild(child);
+	fBack->AddChild(parent);
+	Show();
+	ASSERT_EQ(PixelAt(fWindow, 12, 12), kRed);
+
+	// Pixel (12, 12) lies between two stripes, (14, 12) on one.
+	fWindow->Call([&] {
+		parent->hideOnDraw = child;
+		parent->Invalidate();
+	});
+	EXPECT_EQ(PixelAt(fWindow, 12, 12), kBlue);
+	EXPECT_NE(PixelAt(fWindow, 14, 12), kBlue);
+	EXPECT_NE(PixelAt(fWindow, 14, 12), kRed);
+}
