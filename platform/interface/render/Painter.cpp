@@ -975,9 +975,16 @@ Painter::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination)
 		}
 		ColumnWalk walk(sourceLeft, sourceWidth, destWidth, cl - l);
 		for (int32 y = ct; y <= cb; y++) {
-			double sy = sourceTop + (y - t + 0.5) * sourceHeight / destHeight;
-			int32 sourceRow = static_cast<int32>(std::clamp(std::floor(sy), 0.0,
-				static_cast<double>(bitmapHeight - 1)));
+			// Unscaled, the row's centre maps to a whole row: no floating point per row.
+			int32 sourceRow;
+			if (unscaled) {
+				sourceRow = std::clamp(static_cast<int32>(sourceTop) + (y - t), 0,
+					bitmapHeight - 1);
+			} else {
+				double sy = sourceTop + (y - t + 0.5) * sourceHeight / destHeight;
+				sourceRow = static_cast<int32>(std::clamp(std::floor(sy), 0.0,
+					static_cast<double>(bitmapHeight - 1)));
+			}
 			const uint32* srcRow = reinterpret_cast<const uint32*>(
 				bits + static_cast<ptrdiff_t>(sourceRow) * bitmapRow);
 			uint32* dst = _Row(y) + cl;
