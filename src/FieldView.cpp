@@ -1,6 +1,7 @@
 #include "FieldView.h"
 
 #include <Alert.h>
+#include <Bitmap.h>
 #include <Font.h>
 #include <InterfaceDefs.h>
 #include <OS.h>
@@ -44,7 +45,8 @@ FieldView::FieldView(int32 difficulty)
 	fSelection(0, 0),
 	fFlagCount(0),
 	fWindow(NULL),
-	fPaused(false)
+	fPaused(false),
+	fDimmedGeneration(0)
 {
 	SetDifficulty(static_cast<uint8>(difficulty & 0xff));
 	SetDrawingMode(B_OP_ALPHA);
@@ -515,22 +517,20 @@ FieldView::Draw(BRect updateRect)
 	if (lastRow > fBoard->Height() - 1)
 		lastRow = fBoard->Height() - 1;
 
+	// A finished game is dimmed tile by tile: the tiles cover the field, and a tile whose
+	// sprite is opaque is drawn dimmed in one pass.
+	bool dimmed = gGameState == GAME_OVER;
 	for (uint32 row = firstRow; row <= lastRow; row++) {
 		for (uint32 column = firstColumn; column <= lastColumn; column++) {
 			bool down = fPressed && fSelection.x == column && fSelection.y == row;
-			DrawBox(static_cast<uint16>(column), static_cast<uint16>(row), down);
+			DrawBox(static_cast<uint16>(column), static_cast<uint16>(row), down, dimmed);
 		}
-	}
-
-	if (gGameState == GAME_OVER) {
-		SetHighColor(kDimming);
-		FillRect(bounds);
 	}
 }
 
 
 void
-FieldView::DrawBox(uint16 x, uint16 y, bool down)
+FieldView::DrawBox(uint16 x, uint16 y, bool down, bool dimmed)
 {
 	BoxState state = fBoard->GetState(x, y);
 	BRect rect = gGameStyle->TileRect(x, y);
@@ -562,13 +562,69 @@ FieldView::DrawBox(uint16 x, uint16 y, bool down)
 			sprite = gGameStyle->NotMineSprite();
 			break;
 	}
+	bool tinted = gCheatMode && fBoard->IsMine(x, y);
+	BBitmap* ready = dimmed && !tinted ? _DimmedSprite(sprite) : NULL;
+	if (ready != NULL) {
+		DrawBitmap(ready, rect);
+		return;
+	}
 	if (sprite != NULL)
 		DrawBitmap(sprite, rect);
-
-	if (gCheatMode && fBoard->IsMine(x, y)) {
+	if (tinted) {
 		SetHighColor(kCheatTint);
 		FillRect(rect);
 	}
+	if (dimmed) {
+		SetHighColor(kDimming);
+		FillRect(rect);
+	}
+}
+
+
+// The sprite with the dimming laid over it as the drawing would lay it (straight alpha,
+// rounded), the same pixels in one pass; null when the sprite is not opaque, since what
+// shows through it would have to be dimmed too.
+BBitmap*
+FieldView::_DimmedSprite(BBitmap* sprite)
+{
+	if (sprite == NULL)
+		return NULL;
+	if (fDimmedGeneration != gGameStyle->SpriteGeneration()) {
+		fDimmedSprites.clear();
+		fDimmedGeneration = gGameStyle->SpriteGeneration();
+	}
+	auto found = fDimmedSprites.find(sprite);
+	if (found != fDimmedSprites.end())
+		return found->second.get();
+
+	std::unique_ptr<BBitmap> result;
+	color_space space = sprite->ColorSpace();
+	if (sprite->IsValid() && (space == B_RGBA32 || space == B_RGB32)) {
+		result = std::make_unique<BBitmap>(sprite->Bounds(), B_RGBA32);
+		int32 width = sprite->Bounds().IntegerWidth() + 1;
+		int32 height = sprite->Bounds().IntegerHeight() + 1;
+		const uint32 alpha = kDimming.alpha;
+		const uint8 over[3] = {kDimming.blue, kDimming.green, kDimming.red};
+		for (int32 y = 0; y < height && result != NULL; y++) {
+			const uint8* from = static_cast<const uint8*>(sprite->Bits())
+				+ y * sprite->BytesPerRow();
+			uint8* to = static_cast<uint8*>(result->Bits()) + y * result->BytesPerRow();
+			for (int32 x = 0; x < width; x++, from += 4, to += 4) {
+				if (space == B_RGBA32 && from[3] != 255) {
+					result.reset();
+					break;
+				}
+				for (int channel = 0; channel < 3; channel++) {
+					to[channel] = static_cast<uint8>((over[channel] * alpha
+						+ from[channel] * (255 - alpha) + 127) / 255);
+				}
+				to[3] = 255;
+			}
+		}
+	}
+	BBitmap* dimmedSprite = result.get();
+	fDimmedSprites[sprite] = std::move(result);
+	return dimmedSprite;
 }
 
 

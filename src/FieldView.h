@@ -7,6 +7,10 @@
 
 #include "Minefield.h"
 
+#include <map>
+#include <memory>
+
+class BBitmap;
 class MainWindow;
 
 // The play field: one game on one board, drawn from the current theme and played with the
@@ -51,7 +55,8 @@ public:
 private:
 	friend class FieldViewTestAccess;
 
-			void			DrawBox(uint16 x, uint16 y, bool down);
+			void			DrawBox(uint16 x, uint16 y, bool down, bool dimmed);
+			BBitmap*		_DimmedSprite(BBitmap* sprite);
 
 			bool			_Contains(const IntPoint& point) const;
 			IntPoint		_TileAt(const BPoint& point) const;
@@ -76,6 +81,11 @@ private:
 			entry_ref		fLoseSound;
 			entry_ref		fClickSound;
 			bool			fPaused;
+
+			// Opaque sprites with the dimming of a finished game laid over them, made
+			// on first use for the current sprites; null for a sprite that is not opaque.
+			std::map<const BBitmap*, std::unique_ptr<BBitmap>> fDimmedSprites;
+			uint32			fDimmedGeneration;
 };
 
 #endif	// FIELD_VIEW_H

@@ -163,6 +163,7 @@ GameStyle::~GameStyle()
 {
 	MakeEmpty();
 	_RetireFaces();
+	fSpriteGeneration++;
 	ReleaseRetiredFaces();
 	for (StyleData* data : fStyleList)
 		delete data;

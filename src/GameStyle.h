@@ -68,6 +68,10 @@ public:
 			// Column x, row y (from 0) in the play field's coordinates.
 			BRect			TileRect(int32 x, int32 y) const;
 
+			// Changes whenever the sprites are replaced, so what is worked out from
+			// them can tell it is out of date (a new sprite may reuse an old address).
+			uint32			SpriteGeneration() const { return fSpriteGeneration; }
+
 			const char*		StyleName() const { return fStyleName.String(); }
 			int32			CountStyles() const;
 			const char*		StyleAt(const int32& index) const;
@@ -136,6 +140,7 @@ private:
 			BString			fStyleName;
 
 			std::vector<BBitmap*> fRetiredFaces;
+			uint32			fSpriteGeneration = 0;
 	mutable	std::recursive_mutex fLock;
 };
 

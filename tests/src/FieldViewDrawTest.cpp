@@ -141,6 +141,119 @@ TEST_F(FieldViewDrawTest, LossShowsHitMinesAndWrongFlagsAllDimmed)
 	EXPECT_TRUE(dimmed(0, 1, gGameStyle->NumberSprite(1)));
 }
 
+// Exactly, pixel for pixel: every tile of a lost board shows its sprite under the dimming
+// (with the tint first on a mine in cheat mode), a sprite with see-through pixels shows the
+// field's white through them before the dimming, and a repaint of a part that cuts through
+// tiles gives the same pixels as the whole.
+TEST_F(FieldViewDrawTest, ALostBoardIsDimmedExactlyInWholeAndInPart)
+{
+	for (bool cheat : {false, true}) {
+		SCOPED_TRACE(cheat ? "cheat mode" : "plain");
+		gCheatMode = cheat;
+		fGame.Start();
+		uint8* seeThrough;
+		uint8 keptAlpha;
+		{
+			// A pixel of the open tile is translucent for this game.
+			BAutolock lock(fGame.Main());
+			BBitmap* base = gGameStyle->BaseSprite();
+			ASSERT_EQ(base->ColorSpace(), B_RGBA32);
+			seeThrough = static_cast<uint8*>(base->Bits()) + 5 * base->BytesPerRow() + 7 * 4;
+			keptAlpha = seeThrough[3];
+			seeThrough[3] = 100;
+		}
+		fGame.Lay({
+			"*F.....f",
+			"..?.....",
+			"........",
+			".o......",
+			"........",
+			"........",
+			"........",
+			".......*",
+		});
+		// Starts the game without moving a mine, then loses it.
+		for (int i = 0; i < 3; i++)
+			fGame.Click(5, 5, B_SECONDARY_MOUSE_BUTTON);
+		fGame.Click(0, 0);
+		ASSERT_EQ(gGameState, GAME_OVER);
+		std::unique_ptr<BBitmap> whole(fGame.Grab());
+		ASSERT_NE(whole, nullptr);
+
+		const rgb_color white = make_color(255, 255, 255);
+		auto sprite = [&](int32 x, int32 y) {
+			BAutolock lock(fGame.Main());
+			Minefield& board = FieldViewTestAccess::Board(fGame.Field());
+			IntPoint tile(x, y);
+			switch (board.GetState(tile)) {
+				case BOX_HIT: return gGameStyle->HitSprite();
+				case BOX_MINE: return gGameStyle->MineSprite();
+				case BOX_NOT_MINE: return gGameStyle->NotMineSprite();
+				case BOX_FLAGGED: return gGameStyle->FlagSprite();
+				case BOX_QUESTION: return gGameStyle->QuestionSprite();
+				case BOX_OPEN:
+					return board.TileDigit(tile) == 0 ? gGameStyle->BaseSprite()
+						: gGameStyle->NumberSprite(board.TileDigit(tile));
+				default: return gGameStyle->BoxSprite();
+			}
+		};
+		int32 wrong = 0;
+		for (int32 ty = 0; ty < 8; ty++) {
+			for (int32 tx = 0; tx < 8; tx++) {
+				BBitmap* drawn = sprite(tx, ty);
+				bool mine;
+				{
+					BAutolock lock(fGame.Main());
+					mine = FieldViewTestAccess::Board(fGame.Field()).IsMine(IntPoint(tx, ty));
+				}
+				BPoint o = TileOrigin(tx, ty);
+				for (int32 y = 0; y < 24; y++) {
+					for (int32 x = 0; x < 24; x++) {
+						rgb_color pixel = At(drawn, x, y);
+						rgb_color expected = Blend(white, pixel);
+						if (cheat && mine)
+							expected = Blend(expected, kTint);
+						expected = Blend(expected, kDim);
+						rgb_color got = At(whole.get(), static_cast<int32>(o.x) + x,
+							static_cast<int32>(o.y) + y);
+						if (!Near(got, expected, 0) && wrong++ < 5) {
+							ADD_FAILURE() << "tile " << tx << ", " << ty << " pixel " << x
+								<< ", " << y << " is " << got << ", not " << expected;
+						}
+					}
+				}
+			}
+		}
+		EXPECT_EQ(wrong, 0);
+
+		{
+			BAutolock lock(fGame.Main());
+			fGame.Field()->Invalidate(BRect(30, 10, 100, 61));
+		}
+		fGame.Post('nop ');
+		std::unique_ptr<BBitmap> part(fGame.Grab());
+		ASSERT_NE(part, nullptr);
+		BRect field;
+		{
+			BAutolock lock(fGame.Main());
+			field = fGame.Field()->Frame();
+		}
+		wrong = 0;
+		for (int32 y = static_cast<int32>(field.top); y <= field.bottom; y++) {
+			for (int32 x = static_cast<int32>(field.left); x <= field.right; x++) {
+				if (At(part.get(), x, y) != At(whole.get(), x, y) && wrong++ < 5)
+					ADD_FAILURE() << "after the partial repaint " << x << ", " << y;
+			}
+		}
+		EXPECT_EQ(wrong, 0);
+		{
+			BAutolock lock(fGame.Main());
+			seeThrough[3] = keptAlpha;
+		}
+		fGame.Stop();
+	}
+}
+
 TEST_F(FieldViewDrawTest, HeldPressShowsTheDownTileUntilRelease)
 {
 	fGame.Start();
