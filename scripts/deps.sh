@@ -13,7 +13,7 @@ packages=(
   # tests, sanitizers, fuzzing, benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # real-display tests
-  xvfb xdotool x11-utils imagemagick openbox python3-pil
+  xvfb xdotool x11-utils imagemagick openbox python3-pil strace
   # the installed tree's metainfo check
   appstream
 )

@@ -7,7 +7,13 @@
 # prints the medians of exec -> window mapped, exec -> first content that is not one flat
 # colour, exec -> the picture it settles on, peak memory (VmHWM) once settled, and for the game
 # also after a few moves played with xdotool (sounds on); then the game's ratios to the floors.
-# Each game run uses a fresh settings folder. Builds nothing.
+# Programs run as players run them: started by root, they run as an unprivileged user
+# (uid and gid 65534, or MEASURE_UID), since libX11 keeps no Compose cache for root. Each
+# program has a home of its own, kept from run to run as a player's is, and each run a fresh
+# settings folder; one round that is not counted comes first, so caches and the page cache
+# are warm as on a player's second start. A further row, "bare floor, cached", is the bare
+# floor with XCOMPOSECACHE naming a warm cache folder: what any SDL program would cost with
+# libX11's Compose cache. Builds nothing.
 #   tools/measure_startup.sh <Talvane executable> [runs, default 9] [program [args]] ...
 # The floor programs are taken from the build the game comes from (bench/floor_bare and
 # bench/floor_full beside src/); set FLOOR_BARE and FLOOR_FULL to use others. A further
@@ -42,10 +48,21 @@ PYTHON=/usr/bin/python3
 [ -x "$PYTHON" ] || PYTHON=python3
 
 start_xvfb
-eval "$(dbus-launch --sh-syntax)" || fail "dbus-launch did not start a session bus"
+AS_PLAYER=()
+if [ "$(id -u)" -eq 0 ]; then
+	PLAYER=${MEASURE_UID:-65534}
+	AS_PLAYER=(setpriv --reuid="$PLAYER" --regid="$PLAYER" --clear-groups)
+	chmod 711 "$XVFB_TMP"
+	mkdir "$XVFB_TMP/bus-home"
+	chown "$PLAYER:$PLAYER" "$XVFB_TMP/bus-home"
+fi
+# The bus belongs to the user the programs run as: a session bus takes no other user.
+eval "$("${AS_PLAYER[@]}" env HOME="$XVFB_TMP/bus-home" dbus-launch --sh-syntax)" \
+	|| fail "dbus-launch did not start a session bus"
 XVFB_PIDS+=("$DBUS_SESSION_BUS_PID")
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-unset TALVANE_DISPLAY
+unset TALVANE_DISPLAY XCOMPOSECACHE XDG_CACHE_HOME
+export MEASURE_AS_PLAYER="${AS_PLAYER[*]}"
 
 "$PYTHON" - "$RUNS" "$XVFB_TMP" "$GAME" "$FLOOR_BARE" "$FLOOR_FULL" "$FLOOR_PNG" "$@" <<'EOF'
 import ctypes, ctypes.util, os, shlex, signal, statistics, subprocess, sys, time
@@ -181,15 +198,28 @@ def play_moves(window, width, height):
 		time.sleep(0.1)
 
 
-def measure(name, command, run, play):
-	home = os.path.join(scratch, f"home-{name.replace(' ', '-')}-{run}")
-	os.makedirs(os.path.join(home, ".config"))
-	env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
-	log = open(os.path.join(scratch, f"{name.replace(' ', '-')}-{run}.log"), "w")
+as_player = os.environ.pop("MEASURE_AS_PLAYER").split()
+player = int(as_player[1].partition("=")[2]) if as_player else os.getuid()
+
+
+def player_folder(path):
+	os.makedirs(path, exist_ok=True)
+	os.chown(path, player, player)
+	return path
+
+
+def measure(name, command, run, play, variables):
+	slug = name.replace(" ", "-").replace(",", "")
+	home = player_folder(os.path.join(scratch, f"home-{slug}"))
+	config = player_folder(os.path.join(scratch, f"config-{slug}-{run}"))
+	env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=config, **variables)
+	log = open(os.path.join(scratch, f"{slug}-{run}.log"), "w")
 	x11.XSync(display, 1)	# forget earlier runs' events
 
 	start = time.monotonic_ns()
-	process = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT)
+	# setpriv executes the program in its own process: the pid stays the program's.
+	process = subprocess.Popen(as_player + command, env=env, stdout=log,
+		stderr=subprocess.STDOUT)
 	window, mapped = wait_for_map(process, time.monotonic() + 10)
 	if window is None:
 		process.kill()
@@ -237,13 +267,16 @@ def measure(name, command, run, play):
 	return result
 
 
-programs = [("Talvane", [game], True), ("bare floor", [bare], False),
-	("full floor", [full, png], False)]
-programs += [(os.path.basename(command[0]), command, False) for command in extras]
-results = {name: [] for name, _, _ in programs}
+cached = {"XCOMPOSECACHE": player_folder(os.path.join(scratch, "compose-cache"))}
+programs = [("Talvane", [game], True, {}), ("bare floor", [bare], False, {}),
+	("full floor", [full, png], False, {}), ("bare floor, cached", [bare], False, cached)]
+programs += [(os.path.basename(command[0]), command, False, {}) for command in extras]
+results = {name: [] for name, _, _, _ in programs}
+for name, command, play, variables in programs:
+	measure(name, command, -1, False, variables)	# the round not counted
 for run in range(runs):
-	for name, command, play in programs:
-		result = measure(name, command, run, play)
+	for name, command, play, variables in programs:
+		result = measure(name, command, run, play, variables)
 		results[name].append(result)
 		played = f", after play {result['played']:5.1f} MB" if play else ""
 		print(f"run {run + 1} {name:>12}: mapped {result['mapped']:6.1f} ms, first content "
@@ -253,7 +286,7 @@ for run in range(runs):
 median = lambda name, key: statistics.median(r[key] for r in results[name])
 print()
 print(f"medians of {runs} runs    mapped  content  settled   VmHWM  after play")
-for name, _, play in programs:
+for name, _, play, _ in programs:
 	played = f"{median(name, 'played'):7.1f} MB" if play else ""
 	print(f"{name:>18}  {median(name, 'mapped'):6.1f}  {median(name, 'first'):7.1f}  "
 		f"{median(name, 'settled'):7.1f}  {median(name, 'hwm'):5.1f} MB  {played}")
@@ -265,7 +298,7 @@ print(f"Talvane / full floor, peak memory:  {game_hwm / median('full floor', 'hw
 	f"(goal <= 1.1)")
 print(f"Talvane after play - full floor:    "
 	f"{median('Talvane', 'played') - median('full floor', 'hwm'):+.1f} MB (goal <= +2 MB)")
-for name, command, _ in programs[3:]:
+for name, command, _, _ in programs[3:]:
 	print(f"Talvane / {name}: first content {game_first / median(name, 'first'):.2f}, "
 		f"peak memory {game_hwm / median(name, 'hwm'):.2f}")
 last = results["Talvane"][-1]

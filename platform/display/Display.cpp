@@ -1,3 +1,4 @@
+#include <ComposeCache.h>
 #include <DisplayBackend.h>
 #include <DisplayScale.h>
 #include <FontWarmUp.h>
@@ -32,6 +33,8 @@ ChooseBackend()
 	// freed pages; the game's few threads allocate little, so one arena is enough and
 	// saves 0.2-0.4 MB of peak memory.
 	mallopt(M_ARENA_MAX, 1);
+	// Changes the environment, so it comes before the helper thread below and SDL's own.
+	UseComposeCache();
 	// Fonts get ready on a helper thread while SDL connects to the X server.
 	StartFontWarmUp();
 	if (DisplayBackend* backend = CreateSDLDisplay())
