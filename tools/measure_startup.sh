@@ -17,7 +17,7 @@
 #   tools/measure_startup.sh <Talvane executable> [runs, default 9] [program [args]] ...
 # The floor programs are taken from the build the game comes from (bench/floor_bare and
 # bench/floor_full beside src/); set FLOOR_BARE and FLOOR_FULL to use others. A further
-# program is one argument, split at spaces: "/usr/games/xdemineur -b 8x8".
+# program is one argument, split at spaces: "/usr/games/xdemineur -m 10".
 # The X side is watched from a small Python helper speaking to libX11 through ctypes: it sees
 # the map event and polls the window's pixels, so the times do not rely on the programs.
 # Without a session bus, SDL's D-Bus set-up spawns dbus-launch on every start, which would
@@ -43,7 +43,10 @@ SOURCE=$(dirname "$(realpath "$0")")/..
 FLOOR_PNG=$SOURCE/resources/tilebase.png
 
 source "$SOURCE/tests/xvfb/common.bash"
-need_tools Xvfb xdotool xwininfo dbus-launch
+# dbus-launch comes with dbus-x11, which the project does not install: with it present, every
+# SDL program started without a session bus (each test, say) launches a bus of its own.
+command -v dbus-launch >/dev/null || fail "dbus-launch is missing: apt-get install dbus-x11"
+need_tools Xvfb xdotool xwininfo setpriv
 PYTHON=/usr/bin/python3
 [ -x "$PYTHON" ] || PYTHON=python3
 
