@@ -32,6 +32,9 @@ unset XCOMPOSECACHE XDG_CACHE_HOME XCOMPOSEFILE
 # The UTF-8 table is the large one players' locales use.
 export LC_ALL=C.UTF-8 HOME="$home" XDG_CONFIG_HOME="$home/.config"
 export TALVANE_DISPLAY=sdl TALVANE_AUDIO=record
+# No session bus: where dbus-launch is installed, SDL would start one, which strace would
+# follow and wait for.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$XVFB_TMP/no-bus"
 
 # start_once <trace file>: starts the game under strace, waits for its window, ends it.
 start_once() {
