@@ -563,12 +563,16 @@ FieldView::DrawBox(uint16 x, uint16 y, bool down, bool dimmed)
 			break;
 	}
 	bool tinted = gCheatMode && fBoard->IsMine(x, y);
-	BBitmap* ready = dimmed && !tinted ? _DimmedSprite(sprite) : NULL;
-	if (ready != NULL) {
-		DrawBitmap(ready, rect);
-		return;
-	}
-	if (sprite != NULL)
+	BBitmap* dimmedSprite = _DimmedSprite(sprite);
+	if (dimmedSprite != NULL) {
+		// An opaque sprite over the field's opaque colour: copying it gives the pixels
+		// blending would, without the blending.
+		SetDrawingMode(B_OP_COPY);
+		DrawBitmap(dimmed && !tinted ? dimmedSprite : sprite, rect);
+		SetDrawingMode(B_OP_ALPHA);
+		if (dimmed && !tinted)
+			return;
+	} else if (sprite != NULL)
 		DrawBitmap(sprite, rect);
 	if (tinted) {
 		SetHighColor(kCheatTint);
@@ -583,7 +587,7 @@ FieldView::DrawBox(uint16 x, uint16 y, bool down, bool dimmed)
 
 // The sprite with the dimming laid over it as the drawing would lay it (straight alpha,
 // rounded), the same pixels in one pass; null when the sprite is not opaque, since what
-// shows through it would have to be dimmed too.
+// shows through it would have to be dimmed too (so null also tells a sprite to blend).
 BBitmap*
 FieldView::_DimmedSprite(BBitmap* sprite)
 {
