@@ -48,7 +48,6 @@ OutsideFilledChildren(const std::vector<BPrivate::IntRect>& clip,
 	const std::vector<BView*>& children)
 {
 	std::vector<BPrivate::IntRect> parts = clip;
-	std::vector<BPrivate::IntRect> next;
 	for (const BView* child : children) {
 		if (child->ViewColor() == B_TRANSPARENT_COLOR)
 			continue;
@@ -58,26 +57,7 @@ OutsideFilledChildren(const std::vector<BPrivate::IntRect>& clip,
 		BPrivate::IntRect hole = {static_cast<int32>(visible.left),
 			static_cast<int32>(visible.top), static_cast<int32>(visible.right),
 			static_cast<int32>(visible.bottom)};
-		next.clear();
-		for (const BPrivate::IntRect& r : parts) {
-			if (r.right < hole.left || r.left > hole.right || r.bottom < hole.top
-				|| r.top > hole.bottom) {
-				next.push_back(r);
-				continue;
-			}
-			// Above and below the hole at full width, then left and right of it.
-			int32 top = std::max(r.top, hole.top);
-			int32 bottom = std::min(r.bottom, hole.bottom);
-			if (r.top < hole.top)
-				next.push_back({r.left, r.top, r.right, hole.top - 1});
-			if (r.bottom > hole.bottom)
-				next.push_back({r.left, hole.bottom + 1, r.right, r.bottom});
-			if (r.left < hole.left)
-				next.push_back({r.left, top, hole.left - 1, bottom});
-			if (r.right > hole.right)
-				next.push_back({hole.right + 1, top, r.right, bottom});
-		}
-		parts.swap(next);
+		BPrivate::CutOut(parts, hole);
 		if (parts.empty())
 			break;
 	}
@@ -214,12 +194,9 @@ BWindow::_DrawView(BView* view)
 		std::vector<BPrivate::IntRect> fillClip = OutsideFilledChildren(clip,
 			view->fChildren);
 		if (!fillClip.empty()) {
+			// Laid once Draw() is done with it, less what Draw() copied over.
 			fPainter->SetClipping(fillClip);
-			fPainter->SetDrawingMode(B_OP_COPY);
-			fPainter->SetHighColor(view->fViewColor);
-			fPainter->FillRect(visible.OffsetByCopy(-offset.x, -offset.y), B_SOLID_HIGH);
-			fPainter->SetDrawingMode(view->fDrawingMode);
-			fPainter->SetHighColor(view->fHighColor);
+			fPainter->DeferFill(visible.OffsetByCopy(-offset.x, -offset.y), view->fViewColor);
 			fPainter->SetClipping(clip);
 		}
 	}
@@ -233,6 +210,8 @@ BWindow::_DrawView(BView* view)
 		view->Draw(updateRect);
 		_ForgetPainterView();
 	}
+	if (fPainter != NULL)
+		fPainter->LayDeferredFill();
 
 	// A Draw() may remove views; walk a copy.
 	std::vector<BView*> children = view->fChildren;

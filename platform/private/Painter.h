@@ -21,6 +21,10 @@ struct IntRect {
 	int32 bottom;
 };
 
+// Takes hole out of parts, rectangles that do not overlap; what is left does not overlap
+// either.
+void CutOut(std::vector<IntRect>& parts, const IntRect& hole);
+
 // Software drawing into a B_RGBA32 pixel buffer (bytes B, G, R, A). Coordinates passed in are
 // view coordinates; the origin maps them to units, and every unit covers scale x scale target
 // pixels. Everything is clipped to the clip rectangles and to the target.
@@ -67,6 +71,14 @@ public:
 			void			SetLowColor(rgb_color color);
 			void			SetDrawingMode(drawing_mode mode);
 			void			SetPenSize(float size);
+
+			// The view colour under a view's drawing, laid lazily: drawing in B_OP_COPY
+			// (a fill or a bitmap, which writes its pixels whatever was there) takes the
+			// part it covers away, and any other drawing lays what is left first. So a view
+			// that covers itself with copied tiles costs no fill. LayDeferredFill() lays
+			// the rest; call it before the pixels are read or another view's fill comes.
+			void			DeferFill(BRect rect, rgb_color color);
+			void			LayDeferredFill();
 
 			void			FillRect(BRect rect, const pattern& p);
 			void			StrokeRect(BRect rect, const pattern& p);
@@ -125,6 +137,9 @@ private:
 			void			_StrokeLine1(int32 x0, int32 y0, int32 x1, int32 y1,
 								const pattern& p);
 			int32			_Thickness() const;
+			void			_LayDeferred()
+								{ if (!fDeferred.empty()) LayDeferredFill(); }
+			void			_TakeFromDeferred(const IntRect& written);
 	// Where a point in the caller's coordinates lies in units, unrounded: every primitive
 	// maps its coordinates through here.
 			BPoint			_Units(BPoint point) const
@@ -170,6 +185,8 @@ private:
 			drawing_mode	fMode;
 			float			fPenSize;
 			std::vector<State> fSaved;
+			std::vector<IntRect> fDeferred;	// target pixels still to get fDeferredColor
+			uint32			fDeferredColor = 0;
 };
 
 }	// namespace BPrivate

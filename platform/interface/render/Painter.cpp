@@ -331,6 +331,85 @@ Painter::SetPenSize(float size)
 }
 
 
+void
+BPrivate::CutOut(std::vector<IntRect>& parts, const IntRect& hole)
+{
+	size_t count = parts.size();
+	for (size_t i = 0; i < count; i++) {
+		IntRect r = parts[i];
+		if (r.right < hole.left || r.left > hole.right || r.bottom < hole.top
+			|| r.top > hole.bottom)
+			continue;
+		// Above and below the hole at full width, then left and right of it; the first
+		// piece takes the rectangle's place, the others go to the end.
+		int32 top = std::max(r.top, hole.top);
+		int32 bottom = std::min(r.bottom, hole.bottom);
+		IntRect pieces[4];
+		int32 made = 0;
+		if (r.top < hole.top)
+			pieces[made++] = {r.left, r.top, r.right, hole.top - 1};
+		if (r.bottom > hole.bottom)
+			pieces[made++] = {r.left, hole.bottom + 1, r.right, r.bottom};
+		if (r.left < hole.left)
+			pieces[made++] = {r.left, top, hole.left - 1, bottom};
+		if (r.right > hole.right)
+			pieces[made++] = {hole.right + 1, top, r.right, bottom};
+		if (made == 0) {
+			parts[i] = parts[count - 1];
+			parts[count - 1] = parts.back();
+			parts.pop_back();
+			count--;
+			i--;
+			continue;
+		}
+		parts[i] = pieces[0];
+		for (int32 k = 1; k < made; k++)
+			parts.push_back(pieces[k]);
+	}
+}
+
+
+void
+Painter::DeferFill(BRect rect, rgb_color color)
+{
+	LayDeferredFill();
+	IntRect box = _PixelBox(rect);
+	if (box.left > box.right || box.top > box.bottom)
+		return;
+	const IntRect* clips = _Clips();
+	for (int32 i = 0; i < fClipCount; i++) {
+		const IntRect& c = clips[i];
+		IntRect part = {std::max(box.left, c.left), std::max(box.top, c.top),
+			std::min(box.right, c.right), std::min(box.bottom, c.bottom)};
+		if (part.left <= part.right && part.top <= part.bottom)
+			fDeferred.push_back(part);
+	}
+	fDeferredColor = Pack(color);
+}
+
+
+void
+Painter::LayDeferredFill()
+{
+	for (const IntRect& r : fDeferred) {
+		for (int32 y = r.top; y <= r.bottom; y++) {
+			uint32* row = _Row(y);
+			std::fill(row + r.left, row + r.right + 1, fDeferredColor);
+		}
+	}
+	fDeferred.clear();
+}
+
+
+// written: pixels just drawn in B_OP_COPY, inside the clipping.
+void
+Painter::_TakeFromDeferred(const IntRect& written)
+{
+	if (!fDeferred.empty())
+		CutOut(fDeferred, written);
+}
+
+
 int32
 Painter::_Thickness() const
 {
@@ -474,13 +553,28 @@ void
 Painter::FillRect(BRect rect, const pattern& p)
 {
 	IntRect box = _PixelBox(rect);
+	if (fMode != B_OP_COPY || fDeferred.empty()) {
+		_LayDeferred();
+		_FillBox(box.left, box.top, box.right, box.bottom, p);
+		return;
+	}
+	// In B_OP_COPY every pixel gets the high or the low colour: nothing under it shows.
 	_FillBox(box.left, box.top, box.right, box.bottom, p);
+	const IntRect* clips = _Clips();
+	for (int32 i = 0; i < fClipCount; i++) {
+		const IntRect& c = clips[i];
+		IntRect part = {std::max(box.left, c.left), std::max(box.top, c.top),
+			std::min(box.right, c.right), std::min(box.bottom, c.bottom)};
+		if (part.left <= part.right && part.top <= part.bottom)
+			_TakeFromDeferred(part);
+	}
 }
 
 
 void
 Painter::StrokeRect(BRect rect, const pattern& p)
 {
+	_LayDeferred();
 	auto [l, t, r, b] = _PixelBox(rect);
 	if (l > r || t > b)
 		return;
@@ -529,6 +623,7 @@ Painter::_StrokeLine1(int32 x0, int32 y0, int32 x1, int32 y1, const pattern& p)
 void
 Painter::StrokeLine(BPoint from, BPoint to, const pattern& p)
 {
+	_LayDeferred();
 	BPoint start = _Units(from);
 	BPoint end = _Units(to);
 	int32 x0 = Round(start.x);
@@ -631,6 +726,7 @@ Painter::_FillConvex(const float* xs, const float* ys, int32 count, const patter
 void
 Painter::FillTriangle(BPoint a, BPoint b, BPoint c, const pattern& p)
 {
+	_LayDeferred();
 	// Vertices at pixel centres, so a triangle always covers its corner pixels.
 	BPoint corners[3] = {_Units(a), _Units(b), _Units(c)};
 	float xs[3];
@@ -646,6 +742,7 @@ Painter::FillTriangle(BPoint a, BPoint b, BPoint c, const pattern& p)
 void
 Painter::StrokeTriangle(BPoint a, BPoint b, BPoint c, const pattern& p)
 {
+	_LayDeferred();
 	StrokeLine(a, b, p);
 	StrokeLine(b, c, p);
 	StrokeLine(c, a, p);
@@ -750,6 +847,7 @@ Painter::_FillShape(int32 top, int32 bottom, const Spans& shape, const pattern& 
 void
 Painter::FillEllipse(BRect rect, const pattern& p)
 {
+	_LayDeferred();
 	FillRoundRect(rect, kCoordLimit, kCoordLimit, p);
 }
 
@@ -757,6 +855,7 @@ Painter::FillEllipse(BRect rect, const pattern& p)
 void
 Painter::StrokeEllipse(BRect rect, const pattern& p)
 {
+	_LayDeferred();
 	StrokeRoundRect(rect, kCoordLimit, kCoordLimit, p);
 }
 
@@ -764,6 +863,7 @@ Painter::StrokeEllipse(BRect rect, const pattern& p)
 void
 Painter::FillRoundRect(BRect rect, float xRadius, float yRadius, const pattern& p)
 {
+	_LayDeferred();
 	auto [l, t, r, b] = _PixelBox(rect);
 	if (l > r || t > b)
 		return;
@@ -780,6 +880,7 @@ Painter::FillRoundRect(BRect rect, float xRadius, float yRadius, const pattern& 
 void
 Painter::StrokeRoundRect(BRect rect, float xRadius, float yRadius, const pattern& p)
 {
+	_LayDeferred();
 	auto [l, t, r, b] = _PixelBox(rect);
 	if (l > r || t > b)
 		return;
@@ -927,6 +1028,9 @@ BlitRowUnscaled(uint32* dst, const uint32* src, int32 count, uint32 alphaFill, O
 void
 Painter::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination)
 {
+	// Copied, a bitmap writes its pixels whatever lies under them (see below).
+	if (fMode != B_OP_COPY)
+		_LayDeferred();
 	if (bitmap == nullptr || !bitmap->IsValid() || bitmap->Bits() == nullptr)
 		return;
 	color_space space = bitmap->ColorSpace();
@@ -967,6 +1071,8 @@ Painter::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination)
 		if (cl > cr || ct > cb)
 			continue;
 		int32 count = cr - cl + 1;
+		if (fMode == B_OP_COPY)
+			_TakeFromDeferred({cl, ct, cr, cb});
 		if (fScale != 1) {
 			BitmapSource from = {bits, bitmapRow, bitmapWidth, bitmapHeight, alphaFill,
 				sourceLeft, sourceTop, sourceWidth, sourceHeight};
@@ -1111,6 +1217,7 @@ Painter::_DrawGlyph(void* context, const GlyphImage& glyph, int32 penX, int32 pe
 float
 Painter::DrawString(const char* text, int32 length, BPoint baseline, const BFont& font)
 {
+	_LayDeferred();
 	if (text == nullptr)
 		return 0;
 	GlyphContext context = {this};
