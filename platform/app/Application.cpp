@@ -25,6 +25,7 @@ class DisplayBackend;
 // thread installs its main-loop hook when it opens, so it opens here, before the loop starts,
 // even if the program makes its first window only later.
 DisplayBackend* Display() __attribute__((weak));
+void StartDisplayWarmUp() __attribute__((weak));
 }	// namespace BPrivate
 
 using namespace BPrivate;
@@ -220,6 +221,10 @@ BApplication::_Init(const char* signature, status_t* error)
 
 	be_app = this;
 	be_app_messenger = BMessenger(this);
+	// The display opens with the first window or at Run(); what it needs that asks nothing
+	// of the display starts now, beside the program's own set-up.
+	if (BPrivate::StartDisplayWarmUp != nullptr)
+		BPrivate::StartDisplayWarmUp();
 	if (error != nullptr)
 		*error = fInitStatus;
 }

@@ -22,21 +22,37 @@ std::atomic<DisplayBackend*> sOverride{nullptr};
 std::atomic<DisplayBackend*> sDefault{nullptr};
 
 
-DisplayBackend*
-ChooseBackend()
+bool
+HeadlessChosen()
 {
 	const char* choice = getenv("TALVANE_DISPLAY");
-	if (choice != nullptr && strcmp(choice, "headless") == 0)
-		return new HeadlessDisplay(1024, 768, DisplayScaleFromEnvironment(nullptr));
+	return choice != nullptr && strcmp(choice, "headless") == 0;
+}
 
+
+// Once, before any other thread of ours exists.
+void
+PrepareForSDL()
+{
 	// Every thread of ours would otherwise get a malloc arena of its own, each keeping its
 	// freed pages; the game's few threads allocate little, so one arena is enough and
 	// saves 0.2-0.4 MB of peak memory.
 	mallopt(M_ARENA_MAX, 1);
 	// Changes the environment, so it comes before the helper thread below and SDL's own.
 	UseComposeCache();
-	// Fonts get ready on a helper thread while SDL connects to the X server.
-	StartFontWarmUp();
+	// Fonts, then the window icon, get ready on a helper thread while SDL connects to the X
+	// server: it finishes a few milliseconds before SDL does.
+	StartFontWarmUp(PrepareSDLDisplay);
+}
+
+
+DisplayBackend*
+ChooseBackend()
+{
+	if (HeadlessChosen())
+		return new HeadlessDisplay(1024, 768, DisplayScaleFromEnvironment(nullptr));
+
+	StartDisplayWarmUp();
 	if (DisplayBackend* backend = CreateSDLDisplay())
 		return backend;
 	// A game nobody can see would run for ever: stop here, before anything is loaded or
@@ -67,6 +83,17 @@ Display()
 		sDefault.store(backend, std::memory_order_release);
 	}
 	return backend;
+}
+
+
+void
+StartDisplayWarmUp()
+{
+	static std::once_flag sDone;
+	std::call_once(sDone, []() {
+		if (sOverride.load(std::memory_order_acquire) == nullptr && !HeadlessChosen())
+			PrepareForSDL();
+	});
 }
 
 

@@ -92,6 +92,11 @@ public:
 // in-memory screen, anything else SDL.
 DisplayBackend* Display();
 
+// When the SDL display is the one to come: starts the helper work it needs no display for
+// (fonts, the icon), and makes the process ready for SDL. Once, while the process has no
+// other thread: it changes the environment. Display() does it too, when not done before.
+void StartDisplayWarmUp();
+
 // Replaces the process's backend (tests). Not owned; null restores the default choice.
 void SetDisplay(DisplayBackend* backend);
 

@@ -9,6 +9,10 @@ class DisplayBackend;
 // error) when no display can be opened.
 DisplayBackend* CreateSDLDisplay();
 
+// Work the SDL display will need that asks nothing of the display itself (the window
+// icon's pixels), for a helper thread to do while the display opens.
+void PrepareSDLDisplay();
+
 }	// namespace BPrivate
 
 #endif	// _PRIVATE_SDL_DISPLAY_H

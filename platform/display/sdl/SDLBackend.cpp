@@ -372,6 +372,13 @@ BPrivate::SDLBackend::SetClipboardText(const char* text)
 }
 
 
+void
+BPrivate::PrepareSDLDisplay()
+{
+	X11PrepareIcon();
+}
+
+
 BPrivate::DisplayBackend*
 BPrivate::CreateSDLDisplay()
 {

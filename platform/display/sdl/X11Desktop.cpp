@@ -336,6 +336,13 @@ IgnoreGoneWindows(Display* display, XErrorEvent* error)
 
 
 void
+BPrivate::X11PrepareIcon()
+{
+	IconProperty();
+}
+
+
+void
 BPrivate::X11SurviveGoneWindows()
 {
 	XErrorHandler previous = XSetErrorHandler(IgnoreGoneWindows);

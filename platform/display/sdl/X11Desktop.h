@@ -20,6 +20,9 @@ void X11DescribeWindow(SDL_Window* window, const SurfaceSpec& spec, SDL_Window* 
 // another thread wakes its event loop during the quit. Other errors go on as before.
 void X11SurviveGoneWindows();
 
+// Decodes the icon every window carries, once; safe on any thread.
+void X11PrepareIcon();
+
 // Notes the server time of the player's presses and keys (from the X events SDL reads), so
 // that a window opened in answer to them may take the focus.
 void X11WatchUserTime();

@@ -34,8 +34,14 @@ WarmUp()
 
 
 void
-BPrivate::StartFontWarmUp()
+BPrivate::StartFontWarmUp(void (*andThen)())
 {
 	static std::once_flag sStarted;
-	std::call_once(sStarted, []() { std::thread(WarmUp).detach(); });
+	std::call_once(sStarted, [andThen]() {
+		std::thread([andThen]() {
+			WarmUp();
+			if (andThen != nullptr)
+				andThen();
+		}).detach();
+	});
 }
