@@ -62,7 +62,8 @@ grep -qF "openat(AT_FDCWD, \"$cache\", O_WRONLY|O_CREAT" "$XVFB_TMP/first.trace"
 
 written=$(stat -c %Y.%i "$cache")
 start_once "$XVFB_TMP/second.trace"
-grep -E "openat\(AT_FDCWD, \"$cache\", O_RDONLY\) = [0-9]+$" "$XVFB_TMP/second.trace" >/dev/null \
+# The warm-up thread may interleave its calls with this one's: strace then splits it.
+grep -qF "openat(AT_FDCWD, \"$cache\", O_RDONLY" "$XVFB_TMP/second.trace" \
 	|| fail "the second start did not read the cache: $(grep -F "$folder" "$XVFB_TMP/second.trace")"
 grep -qF "\"$cache\", O_WRONLY" "$XVFB_TMP/second.trace" && fail "the second start wrote the cache again"
 [ "$(stat -c %Y.%i "$cache")" = "$written" ] || fail "the cache file was replaced"
