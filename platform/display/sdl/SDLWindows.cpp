@@ -275,6 +275,9 @@ BPrivate::SDLBackend::PresentSurface(SDLSurface& surface)
 {
 	if (surface.renderer == nullptr)
 		return;
+	// Only what changed goes to the window when nothing else asks for a whole frame.
+	bool partial = false;
+	SDL_Rect changed = {0, 0, 0, 0};
 	{
 		std::lock_guard<std::mutex> locker(surface.frontLock);
 		PresentedImage& front = surface.front;
@@ -293,6 +296,7 @@ BPrivate::SDLBackend::PresentSurface(SDLSurface& surface)
 				surface.textureWidth = front.Width();
 				surface.textureHeight = front.Height();
 				front.MarkAllDirty();
+				surface.needsPresent = true;
 			}
 			IntRect dirty = front.Dirty();
 			SDL_Rect rect = { dirty.left, dirty.top, dirty.right - dirty.left + 1,
@@ -300,6 +304,8 @@ BPrivate::SDLBackend::PresentSurface(SDLSurface& surface)
 			SDL_UpdateTexture(surface.texture, &rect, front.Row(rect.y) + rect.x * 4,
 				front.BytesPerRow());
 			front.ClearDirty();
+			partial = !surface.needsPresent;
+			changed = rect;
 			surface.needsPresent = true;
 		}
 	}
@@ -326,10 +332,23 @@ BPrivate::SDLBackend::PresentSurface(SDLSurface& surface)
 		SDL_RenderSetViewport(surface.renderer, nullptr);
 		surface.outputWidth = outputWidth;
 		surface.outputHeight = outputHeight;
+		partial = false;
 	}
 	if (outputWidth > surface.textureWidth || outputHeight > surface.textureHeight) {
 		SetPanelDrawColor(surface.renderer);
 		SDL_RenderClear(surface.renderer);
+		partial = false;
+	}
+	SDL_RendererInfo info;
+	if (partial && SDL_GetRendererInfo(surface.renderer, &info) == 0
+		&& (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+		// The software renderer draws straight into the window's surface, which keeps the
+		// last frame: copying the changed part and showing only that is the same frame,
+		// without a copy of the whole window to the surface and on to the X server.
+		SDL_RenderCopy(surface.renderer, surface.texture, &changed, &changed);
+		SDL_RenderFlush(surface.renderer);
+		if (SDL_UpdateWindowSurfaceRects(surface.window, &changed, 1) == 0)
+			return;
 	}
 	SDL_Rect destination = { 0, 0, surface.textureWidth, surface.textureHeight };
 	SDL_RenderCopy(surface.renderer, surface.texture, nullptr, &destination);

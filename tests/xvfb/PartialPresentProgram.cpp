@@ -1,0 +1,151 @@
+// A window that changes a few small parts of itself, one step at a time, so a script can see
+// that each small change reaches the screen and that everything else stays as it was, also
+// once the window has grown. Each step waits for the file <folder>/go-<step> and prints
+// "step <step>" once its drawing is handed to the display.
+//
+//     xvfb_PartialPresentProgram <folder> [timeout seconds (default 20)]
+
+#include <Application.h>
+#include <Message.h>
+#include <MessageRunner.h>
+#include <OS.h>
+#include <View.h>
+#include <Window.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const BRect kWindowFrame(100, 100, 399, 299);	// 300 x 200 pixels
+const uint32 kStep = 'step';
+
+struct Mark {
+	BRect		rect;
+	rgb_color	color;
+};
+
+// Grey, with the marks laid so far on top.
+class MarkView : public BView {
+public:
+	MarkView(BRect frame)
+		:
+		BView(frame, "marks", B_FOLLOW_ALL, B_WILL_DRAW)
+	{
+		SetViewColor(200, 200, 200);
+	}
+
+	void Draw(BRect) override
+	{
+		for (const Mark& mark : fMarks) {
+			SetHighColor(mark.color);
+			FillRect(mark.rect);
+		}
+	}
+
+	void Add(BRect rect, rgb_color color)
+	{
+		fMarks.push_back({rect, color});
+		Invalidate(rect);
+	}
+
+private:
+	std::vector<Mark> fMarks;
+};
+
+
+class StepWindow : public BWindow {
+public:
+	StepWindow()
+		:
+		BWindow(kWindowFrame, "PartialPresent", B_TITLED_WINDOW, 0)
+	{
+		fView = new MarkView(Bounds());
+		AddChild(fView);
+	}
+
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what != kStep) {
+			BWindow::MessageReceived(message);
+			return;
+		}
+		int32 step = message->GetInt32("step", 0);
+		const rgb_color red = make_color(220, 30, 30);
+		const rgb_color blue = make_color(30, 40, 210);
+		switch (step) {
+			case 1:
+				fView->Add(BRect(20, 20, 59, 49), red);
+				break;
+			case 2:
+				fView->Add(BRect(200, 120, 259, 169), blue);
+				break;
+			case 3:
+				ResizeTo(349, 229);
+				break;
+			case 4:
+				// A small change in the part the window grew by.
+				fView->Add(BRect(300, 200, 339, 219), red);
+				break;
+		}
+		UpdateIfNeeded();
+		printf("step %d\n", static_cast<int>(step));
+		fflush(stdout);
+	}
+
+	bool QuitRequested() override
+	{
+		be_app->PostMessage(B_QUIT_REQUESTED);
+		return true;
+	}
+
+private:
+	MarkView*	fView;
+};
+
+}	// namespace
+
+
+int
+main(int argc, char** argv)
+{
+	if (argc < 2) {
+		fprintf(stderr, "usage: %s <folder> [timeout seconds]\n", argv[0]);
+		return 2;
+	}
+	std::string folder = argv[1];
+	double timeout = argc > 2 ? atof(argv[2]) : 20;
+	if (timeout <= 0)
+		timeout = 20;
+
+	BApplication application("application/x-vnd.zq-Talvane-PartialPresent");
+	StepWindow* window = new StepWindow;
+	window->Show();
+
+	bigtime_t deadline = system_time() + static_cast<bigtime_t>(timeout * 1000000);
+	std::thread steps([&]() {
+		for (int32 step = 1; step <= 4; step++) {
+			std::string go = folder + "/go-" + std::to_string(step);
+			while (access(go.c_str(), F_OK) != 0) {
+				if (system_time() > deadline)
+					return;
+				snooze(20000);
+			}
+			BMessage message(kStep);
+			message.AddInt32("step", step);
+			window->PostMessage(&message);
+		}
+	});
+
+	BMessage quit(B_QUIT_REQUESTED);
+	BMessageRunner stop(be_app_messenger, &quit, static_cast<bigtime_t>(timeout * 1000000), 1);
+	application.Run();
+	steps.join();
+	printf("quit\n");
+	fflush(stdout);
+	return 0;
+}
