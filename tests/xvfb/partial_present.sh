@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A real SDL window under Xvfb changes small parts of itself: each change shows, and every
-# other pixel keeps what it showed, also once the window has grown.
+# other pixel keeps what it showed, also once the window has grown; without a window manager
+# and under openbox.
 #
 #   partial_present.sh <game build folder> <tests build folder>
 
@@ -9,7 +10,7 @@ source "$here/common.bash"
 
 program="${2:?usage: partial_present.sh <game build folder> <tests build folder>}/xvfb_PartialPresentProgram"
 [ -x "$program" ] || fail "$program is not built"
-need_tools Xvfb xwininfo import convert
+need_tools Xvfb xwininfo import convert openbox xprop
 
 # The window's content is at screen (100, 100), 300 x 200, then 350 x 230.
 GREY=C8C8C8
@@ -17,32 +18,44 @@ RED=DC1E1E
 BLUE=1E28D2
 
 step() {
-	touch "$XVFB_TMP/go-$1"
-	wait_line "step $1" 10 || fail "the program did not get through step $1"
+	touch "$XVFB_TMP/$RUN/go-$1"
+	wait_line "step $1" 10 || fail "[$RUN] the program did not get through step $1"
+}
+
+run_once() {
+	RUN=$1
+	mkdir -p "$XVFB_TMP/$RUN"
+	start_program env TALVANE_DISPLAY=sdl "$program" "$XVFB_TMP/$RUN" 30
+	wait_window PartialPresent 20
+	expect_geometry PartialPresent "100 100 300 200" 3
+	expect_pixels "100,100,$GREY" "399,299,$GREY" "250,200,$GREY"
+
+	step 1
+	# (20, 20)-(59, 49) in the window: red, and nothing around it changed.
+	expect_pixels "120,120,$RED" "159,149,$RED" "119,120,$GREY" "160,149,$GREY" \
+		"120,119,$GREY" "159,150,$GREY" "100,100,$GREY" "399,299,$GREY" "300,220,$GREY"
+
+	step 2
+	expect_pixels "300,220,$BLUE" "359,269,$BLUE" "299,220,$GREY" "360,269,$GREY" \
+		"120,120,$RED" "159,149,$RED" "100,100,$GREY" "399,299,$GREY" "399,100,$GREY"
+
+	step 3
+	# Grown to 350 x 230.
+	expect_pixels "449,329,$GREY" "449,100,$GREY" "100,329,$GREY" "420,310,$GREY" \
+		"120,120,$RED" "300,220,$BLUE"
+
+	step 4
+	# A red mark at (300, 200)-(339, 219) in the part it grew by.
+	expect_pixels "400,300,$RED" "439,319,$RED" "440,319,$GREY" "399,300,$GREY" \
+		"449,329,$GREY" "449,100,$GREY" "100,329,$GREY" "120,120,$RED" "300,220,$BLUE" \
+		"100,100,$GREY" "250,250,$GREY" "359,269,$BLUE"
+	kill "$PROGRAM_PID" 2>/dev/null
+	wait "$PROGRAM_PID" 2>/dev/null
+	echo "ok: $RUN"
 }
 
 start_xvfb
-start_program env TALVANE_DISPLAY=sdl "$program" "$XVFB_TMP" 30
-wait_window PartialPresent 20
-expect_pixels "100,100,$GREY" "399,299,$GREY" "250,200,$GREY"
+run_once plain
 
-step 1
-# (20, 20)-(59, 49) in the window: red, and nothing around it changed.
-expect_pixels "120,120,$RED" "159,149,$RED" "119,120,$GREY" "160,149,$GREY" \
-	"120,119,$GREY" "159,150,$GREY" "100,100,$GREY" "399,299,$GREY" "300,220,$GREY"
-
-step 2
-expect_pixels "300,220,$BLUE" "359,269,$BLUE" "299,220,$GREY" "360,269,$GREY" \
-	"120,120,$RED" "159,149,$RED" "100,100,$GREY" "399,299,$GREY" "399,100,$GREY"
-
-step 3
-# Grown to 350 x 230.
-expect_pixels "449,329,$GREY" "449,100,$GREY" "100,329,$GREY" "420,310,$GREY" \
-	"120,120,$RED" "300,220,$BLUE"
-
-step 4
-# A red mark at (300, 200)-(339, 219) in the part it grew by.
-expect_pixels "400,300,$RED" "439,319,$RED" "440,319,$GREY" "399,300,$GREY" \
-	"449,329,$GREY" "449,100,$GREY" "100,329,$GREY" "120,120,$RED" "300,220,$BLUE" \
-	"100,100,$GREY" "250,250,$GREY" "359,269,$BLUE"
-echo "ok"
+start_openbox
+run_once openbox
