@@ -5,7 +5,8 @@
 // so and does nothing.
 //
 // Cases: without the timer, with it, and with it after a click sound opened the audio device
-// (TALVANE_AUDIO and SDL_AUDIODRIVER are left as the caller set them for that one).
+// and the quiet time that follows closed it again (TALVANE_AUDIO and SDL_AUDIODRIVER are left
+// as the caller set them for that one).
 
 #include <Application.h>
 #include <Autolock.h>
@@ -15,6 +16,7 @@
 #include <Window.h>
 
 #include <DisplayBackend.h>
+#include <SoundMixer.h>
 
 #include "FieldViewTestAccess.h"
 #include "GameTestAccess.h"
@@ -155,6 +157,20 @@ BM_IdleWindow(benchmark::State& state)
 			return;
 		}
 	}
+	// The player thinks longer than the quiet time after a sound.
+	if (sound) {
+		if (!BPrivate::AudioDeviceInUse()) {
+			state.SkipWithError("the press played no sound");
+			return;
+		}
+		bigtime_t deadline = system_time() + 10000000;
+		while (BPrivate::AudioDeviceInUse() && system_time() < deadline)
+			snooze(10000);
+		if (BPrivate::AudioDeviceInUse()) {
+			state.SkipWithError("the audio device stayed open with nothing to play");
+			return;
+		}
+	}
 	// Past start-up work and the first tick before anything is counted.
 	snooze(1200000);
 
@@ -198,7 +214,7 @@ BM_IdleWindow(benchmark::State& state)
 	state.counters["timer_ticks"] = ticks;
 	state.counters["threads"] = static_cast<double>(ThreadCPU().size());
 }
-// Sounds last: once opened, the audio device stays open for the process.
+// Sounds last: the audio subsystem, once up, stays up for the process.
 BENCHMARK(BM_IdleWindow)->ArgNames({"timer", "sound"})->Args({0, 0})->Args({1, 0})
 	->Args({1, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

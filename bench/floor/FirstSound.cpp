@@ -2,11 +2,15 @@
 // game has: our own mixer (libvorbisfile and an SDL audio callback), and SDL2_mixer loaded
 // with dlopen at that moment. For each it reports how long the play call blocks its thread,
 // how long until the sound reaches SDL's disk driver, and the peak memory before and after.
+// A third row is our mixer's sound after a quiet time closed the device: it opens again, and
+// the samples are already decoded.
 //   floor_first_sound <sound file> [runs, default 9]
-// Each run is a fresh process (the program runs itself), alternating the two ways.
+// Each run is a fresh process (the program runs itself), taking the three ways in turn.
 
 #include <Entry.h>
+#include <OS.h>
 #include <PlaySound.h>
+#include <SoundMixer.h>
 
 #include <SDL.h>
 
@@ -103,13 +107,26 @@ RunOnce(const char* way, const char* path, const std::string& mixFile)
 	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
 		return 1;
 	SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+	bool mixer = std::strcmp(way, "mixer") == 0;
+	std::string heardIn = mixFile;
+	if (std::strcmp(way, "again") == 0) {
+		// The same sound once before, then the device closed; the file it opens into next.
+		BPrivate::SetAudioQuietTime(100000);
+		if (!PlayWithOwnMixer(path) || !WaitForSound(mixFile, Now() + 5000))
+			return 1;
+		for (double deadline = Now() + 5000; BPrivate::AudioDeviceInUse(); usleep(1000)) {
+			if (Now() > deadline)
+				return 1;
+		}
+		heardIn = mixFile + ".again";
+		setenv("SDL_DISKAUDIOFILE", heardIn.c_str(), 1);
+	}
 	double before = PeakMegabytes();
 	double start = Now();
-	bool mixer = std::strcmp(way, "mixer") == 0;
 	if (!(mixer ? PlayWithMixer(path) : PlayWithOwnMixer(path)))
 		return 1;
 	double returned = Now();
-	if (!WaitForSound(mixFile, start + 5000))
+	if (!WaitForSound(heardIn, start + 5000))
 		return 1;
 	double heard = Now();
 	usleep(300000);
@@ -136,7 +153,7 @@ main(int argc, char** argv)
 		return 1;
 	std::map<std::string, std::vector<std::vector<double>>> results;
 	for (int run = 0; run < runs; run++) {
-		for (const char* way : {"own", "mixer"}) {
+		for (const char* way : {"own", "mixer", "again"}) {
 			std::string mixFile = std::string(scratch) + "/" + way + std::to_string(run);
 			std::string command = std::string("'") + argv[0] + "' --once " + way + " '"
 				+ argv[1] + "' '" + mixFile + "' 2>/dev/null";
@@ -147,6 +164,7 @@ main(int argc, char** argv)
 			if (output != nullptr)
 				pclose(output);
 			unlink(mixFile.c_str());
+			unlink((mixFile + ".again").c_str());
 			if (!ok) {
 				std::fprintf(stderr, "the %s run failed (SDL2_mixer needs libsdl2-mixer-2.0-0)\n",
 					way);
@@ -157,7 +175,7 @@ main(int argc, char** argv)
 	}
 	rmdir(scratch);
 	std::printf("medians of %d runs       play call  first sound  VmHWM before  after\n", runs);
-	for (const char* way : {"own", "mixer"}) {
+	for (const char* way : {"own", "mixer", "again"}) {
 		std::vector<std::vector<double>>& rows = results[way];
 		double median[4];
 		for (int column = 0; column < 4; column++) {
@@ -167,9 +185,10 @@ main(int argc, char** argv)
 			std::sort(values.begin(), values.end());
 			median[column] = values[values.size() / 2];
 		}
-		std::printf("%-22s %7.2f ms  %8.2f ms  %9.1f MB  %5.1f MB\n",
-			std::strcmp(way, "own") == 0 ? "own mixer (vorbisfile)" : "SDL2_mixer by dlopen",
-			median[0], median[1], median[2], median[3]);
+		const char* name = std::strcmp(way, "own") == 0 ? "own mixer (vorbisfile)"
+			: std::strcmp(way, "mixer") == 0 ? "SDL2_mixer by dlopen" : "own, after quiet time";
+		std::printf("%-22s %7.2f ms  %8.2f ms  %9.1f MB  %5.1f MB\n", name, median[0],
+			median[1], median[2], median[3]);
 	}
 	return 0;
 }
