@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -60,6 +61,11 @@ TellMemory(void* source)
 }
 
 
+// SDL picks its conversion functions at the first stream without a lock: two first streams
+// at once could find none. Streams are created one at a time.
+std::mutex sStreamLock;
+
+
 // Converts into the mixer's format. SDL's resampler keeps the last stretch of a stream back
 // even when flushed, so silence is fed after the sound and the result cut to its length.
 class Converter {
@@ -74,6 +80,7 @@ public:
 	{
 		if (channels >= 1 && channels <= 8 && rate >= 1000 && rate <= 384000
 			&& fFrameSize > 0) {
+			std::lock_guard<std::mutex> lock(sStreamLock);
 			fStream = SDL_NewAudioStream(format, Uint8(channels), int(rate), AUDIO_S16SYS,
 				BPrivate::kMixChannels, BPrivate::kMixRate);
 		}

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -73,4 +76,29 @@ TEST(SoundDecoderTest, RefusesWhatIsNoSoundWithoutCrashing)
 	Decode(ogg.substr(0, ogg.size() / 2));
 	Decode(wav.substr(0, wav.size() / 2));
 	EXPECT_FALSE(BPrivate::DecodeSound(nullptr, 100));
+}
+
+
+// The first sounds of a game may be asked for from several windows at once: the first
+// conversions in a process must not trip over one another.
+TEST(SoundDecoderTest, DecodesOnManyThreadsAtOnceTheFirstTime)
+{
+	const int kThreads = 8;
+	std::string wav = SoundFixtures::SquareWav(0.05);
+	std::atomic<int> ready(0);
+	std::atomic<int> failed(0);
+	std::vector<std::thread> threads;
+	for (int t = 0; t < kThreads; t++) {
+		threads.emplace_back([&]() {
+			ready++;
+			while (ready.load() < kThreads)
+				std::this_thread::yield();
+			std::shared_ptr<const BPrivate::SoundSamples> samples = Decode(wav);
+			if (!samples || samples->empty())
+				failed++;
+		});
+	}
+	for (std::thread& thread : threads)
+		thread.join();
+	EXPECT_EQ(failed.load(), 0);
 }
