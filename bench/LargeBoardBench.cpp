@@ -1,10 +1,12 @@
 // Every action a player takes on the largest board the custom dialog allows on a 4K screen
 // (150 x 81), in the real game's window on the SDL display: a press, its release, a flood of a
 // blank region, a chord, the sonar, the first press of a game and the loss. Each is timed from
-// posting the pointer messages as the SDL backend does until the window has drawn the result
-// and handed it to the display; each should fit in one 60 Hz frame (16.7 ms), which the
-// "frames" counter shows. Needs a display large enough for the window (run it under
-// Xvfb -screen 0 3840x2160x24); without one it says so and does nothing.
+// posting the pointer messages as the SDL backend does until the display has shown the
+// frame that holds the result (the X server has taken the image); each should fit in one
+// 60 Hz frame (16.7 ms), which the "frames" counter shows. "handoff_ms" is the part until the
+// window had drawn the result and handed it to the display. Needs a display large enough for
+// the window (run it under Xvfb -screen 0 3840x2160x24); without one it says so and does
+// nothing.
 //   bench_LargeBoardBench [--benchmark_filter=...] (board size: LARGE_BOARD=400x250)
 
 #include <Application.h>
@@ -106,28 +108,50 @@ NewGame(const std::function<void(std::vector<std::string>&)>& changes = {}, bool
 }
 
 
-// Times what act() posts until the window has drawn it.
+// Waits until the screen shows everything the window has handed over.
+void
+WaitForScreen(benchmark::State& state)
+{
+	if (!BPrivate::Display()->WaitForScreen(5000000))
+		state.SkipWithError("the display showed no frame for 5 s");
+}
+
+
+// Times what act() posts until the window has drawn it and until the screen shows it; the
+// screen shows all of prepare() first.
 void
 Time(benchmark::State& state, const std::function<void()>& prepare,
 	const std::function<void()>& act, const std::function<void()>& finish = {})
 {
 	double worst = 0;
 	double total = 0;
+	double handoffWorst = 0;
+	double handoffTotal = 0;
 	for (auto _ : state) {
 		prepare();
+		WaitForScreen(state);
 		Clock::time_point start = Clock::now();
 		act();
 		Settle();
-		double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+		Clock::time_point handedOff = Clock::now();
+		WaitForScreen(state);
+		Clock::time_point shown = Clock::now();
+		double seconds = std::chrono::duration<double>(shown - start).count();
+		double handoff = std::chrono::duration<double>(handedOff - start).count();
 		state.SetIterationTime(seconds);
 		total += seconds;
 		worst = std::max(worst, seconds);
+		handoffTotal += handoff;
+		handoffWorst = std::max(handoffWorst, handoff);
 		if (finish)
 			finish();
 	}
 	if (state.iterations() > 0) {
-		state.counters["frames"] = total / double(state.iterations()) / kFrame;
+		double iterations = double(state.iterations());
+		state.counters["frames"] = total / iterations / kFrame;
 		state.counters["worst_ms"] = worst * 1000;
+		state.counters["handoff_ms"] = handoffTotal / iterations * 1000;
+		state.counters["handoff_worst_ms"] = handoffWorst * 1000;
 	}
 }
 

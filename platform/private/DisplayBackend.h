@@ -82,6 +82,13 @@ public:
 								int32 height, int32 bytesPerRow, const BRect* rects,
 								int32 count) = 0;
 
+	// Waits until the screen shows every frame handed to Present before the call (one for a
+	// hidden surface counts once the display has taken it), at most timeout microseconds;
+	// false when the time ran out. For benchmarks that time what reaches the screen; a
+	// display that shows a frame as it is handed over returns at once.
+	virtual	bool			WaitForScreen(bigtime_t timeout)
+								{ (void)timeout; return true; }
+
 	virtual	BRect			ScreenFrame() = 0;
 
 	virtual	BString			ClipboardText() = 0;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -309,8 +310,20 @@ BPrivate::SDLBackend::Present(surface_id id, const uint8* bits, int32 width, int
 		surface->front.CopyFrom(bits, width, height, bytesPerRow, rects, count);
 		if (!surface->front.HasDirty())
 			return;
+		std::lock_guard<std::mutex> counting(fScreenLock);
+		fHandedFrames++;
 	}
 	PushWakeEvent(fPresentPending);
+}
+
+
+bool
+BPrivate::SDLBackend::WaitForScreen(bigtime_t timeout)
+{
+	std::unique_lock<std::mutex> locker(fScreenLock);
+	uint64 handed = fHandedFrames;
+	return fScreenChanged.wait_for(locker, std::chrono::microseconds(std::max<bigtime_t>(
+		timeout, 0)), [this, handed]() { return fShownFrames >= handed; });
 }
 
 

@@ -49,6 +49,7 @@ public:
 	virtual	void			Present(surface_id surface, const uint8* bits, int32 width,
 								int32 height, int32 bytesPerRow, const BRect* rects,
 								int32 count) override;
+	virtual	bool			WaitForScreen(bigtime_t timeout) override;
 	virtual	BRect			ScreenFrame() override;
 	virtual	int32			Scale() override { return fScale; }
 	virtual	BString			ClipboardText() override;
@@ -121,6 +122,13 @@ private:
 			int32			fScale = 1;
 			bool			fOpen = false;
 			bool			fRunning = false;
+
+			// Frames handed to Present, and how many of them the screen shows: a present
+			// of a window returns once the X server has taken its image.
+			std::mutex		fScreenLock;
+			std::condition_variable fScreenChanged;
+			uint64			fHandedFrames = 0;	// under each surface's frontLock too
+			uint64			fShownFrames = 0;
 
 			std::atomic<bool> fWakePending{false};
 			std::atomic<bool> fPresentPending{false};

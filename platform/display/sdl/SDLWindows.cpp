@@ -265,8 +265,19 @@ void
 BPrivate::SDLBackend::PresentDirtySurfaces()
 {
 	fPresentPending.store(false);
+	uint64 handed;
+	{
+		std::lock_guard<std::mutex> locker(fScreenLock);
+		handed = fHandedFrames;
+	}
+	// Every frame counted by then is in its surface's front image, and goes out below.
 	for (auto& entry : fByWindowID)
 		PresentSurface(*entry.second);
+	std::lock_guard<std::mutex> locker(fScreenLock);
+	if (handed > fShownFrames) {
+		fShownFrames = handed;
+		fScreenChanged.notify_all();
+	}
 }
 
 
