@@ -1,6 +1,7 @@
 // A window that changes a few small parts of itself, one step at a time, so a script can see
 // that each small change reaches the screen and that everything else stays as it was, also
-// once the window has grown. Each step waits for the file <folder>/go-<step> and prints
+// once the window has grown, once a window that covered part of it has gone, and once it is
+// shown again after a change made while hidden. Each step waits for the file <folder>/go-<step> and prints
 // "step <step>" once its drawing is handed to the display.
 //
 //     xvfb_PartialPresentProgram <folder> [timeout seconds (default 20)]
@@ -23,20 +24,21 @@ namespace {
 
 const BRect kWindowFrame(100, 100, 399, 299);	// 300 x 200 pixels
 const uint32 kStep = 'step';
+const int32 kSteps = 7;
 
 struct Mark {
 	BRect		rect;
 	rgb_color	color;
 };
 
-// Grey, with the marks laid so far on top.
+// Grey (or the given colour), with the marks laid so far on top.
 class MarkView : public BView {
 public:
-	MarkView(BRect frame)
+	MarkView(BRect frame, rgb_color color = make_color(200, 200, 200))
 		:
 		BView(frame, "marks", B_FOLLOW_ALL, B_WILL_DRAW)
 	{
-		SetViewColor(200, 200, 200);
+		SetViewColor(color);
 	}
 
 	void Draw(BRect) override
@@ -91,6 +93,32 @@ public:
 				// A small change in the part the window grew by.
 				fView->Add(BRect(300, 200, 339, 219), red);
 				break;
+			case 5:
+			{
+				// A window without a border over a part of this one, the red mark's
+				// lower right part among it.
+				fCover = new BWindow(BRect(140, 135, 239, 234), "Cover",
+					B_NO_BORDER_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0);
+				fCover->AddChild(new MarkView(fCover->Bounds(), blue));
+				fCover->Show();
+				fCover->Lock();
+				fCover->UpdateIfNeeded();
+				fCover->Unlock();
+				break;
+			}
+			case 6:
+				// What it covered shows again.
+				fCover->Lock();
+				fCover->Quit();
+				fCover = nullptr;
+				break;
+			case 7:
+				// A change while hidden shows once the window is back.
+				Hide();
+				fView->Add(BRect(60, 150, 99, 179), blue);
+				UpdateIfNeeded();
+				Show();
+				break;
 		}
 		UpdateIfNeeded();
 		printf("step %d\n", static_cast<int>(step));
@@ -105,6 +133,7 @@ public:
 
 private:
 	MarkView*	fView;
+	BWindow*	fCover = nullptr;
 };
 
 }	// namespace
@@ -128,7 +157,7 @@ main(int argc, char** argv)
 
 	bigtime_t deadline = system_time() + static_cast<bigtime_t>(timeout * 1000000);
 	std::thread steps([&]() {
-		for (int32 step = 1; step <= 4; step++) {
+		for (int32 step = 1; step <= kSteps; step++) {
 			std::string go = folder + "/go-" + std::to_string(step);
 			while (access(go.c_str(), F_OK) != 0) {
 				if (system_time() > deadline)

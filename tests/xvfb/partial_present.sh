@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A real SDL window under Xvfb changes small parts of itself: each change shows, and every
-# other pixel keeps what it showed, also once the window has grown; without a window manager
+# other pixel keeps what it showed, also once the window has grown, once a window that covered
+# part of it has gone, and after a change made while it was hidden; without a window manager
 # and under openbox.
 #
 #   partial_present.sh <game build folder> <tests build folder>
@@ -49,6 +50,22 @@ run_once() {
 	expect_pixels "400,300,$RED" "439,319,$RED" "440,319,$GREY" "399,300,$GREY" \
 		"449,329,$GREY" "449,100,$GREY" "100,329,$GREY" "120,120,$RED" "300,220,$BLUE" \
 		"100,100,$GREY" "250,250,$GREY" "359,269,$BLUE"
+
+	step 5
+	# A blue window over (140, 135)-(239, 234) on the screen.
+	expect_pixels "140,135,$BLUE" "239,234,$BLUE" "159,149,$BLUE" "139,135,$RED" \
+		"240,234,$GREY" "120,120,$RED" "300,220,$BLUE"
+
+	step 6
+	expect_pixels "159,149,$RED" "140,135,$RED" "160,150,$GREY" "239,234,$GREY" \
+		"200,200,$GREY" "120,120,$RED" "300,220,$BLUE" "400,300,$RED"
+
+	step 7
+	# The mark made while hidden at (160, 250)-(199, 279), and all that was there before.
+	expect_geometry PartialPresent "100 100 350 230" 3
+	expect_pixels "160,250,$BLUE" "199,279,$BLUE" "159,250,$GREY" "200,279,$GREY" \
+		"120,120,$RED" "159,149,$RED" "300,220,$BLUE" "400,300,$RED" "449,329,$GREY" \
+		"100,100,$GREY"
 	kill "$PROGRAM_PID" 2>/dev/null
 	wait "$PROGRAM_PID" 2>/dev/null
 	echo "ok: $RUN"

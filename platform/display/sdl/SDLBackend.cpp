@@ -51,6 +51,9 @@ BPrivate::SDLBackend::Open()
 	SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
 	SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
+	const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+	fWindowSurfaces = renderDriver != nullptr && SDL_strcasecmp(renderDriver, "software") == 0;
+
 	BString failure;
 	if (!OpenSDLVideo(&failure)) {
 		fprintf(stderr, "%s: %s\n", program_invocation_short_name, failure.String());
@@ -261,8 +264,10 @@ BPrivate::SDLBackend::ResizeSurface(surface_id id, int32 width, int32 height)
 		// As with moves: the window answering an outside resize must not wait for nothing.
 		int currentWidth, currentHeight;
 		SDL_GetWindowSize(surface->window, &currentWidth, &currentHeight);
-		if (currentWidth != width || currentHeight != height)
+		if (currentWidth != width || currentHeight != height) {
 			SDL_SetWindowSize(surface->window, width, height);
+			surface->windowSurfaceStale = true;
+		}
 	});
 }
 

@@ -83,6 +83,8 @@ private:
 			void			ReleaseWindowObjects(SDLSurface& surface);
 			void			PresentDirtySurfaces();
 			void			PresentSurface(SDLSurface& surface);
+			void			PresentToWindowSurface(SDLSurface& surface);
+			SDL_Renderer*	CreateRendererFor(SDL_Window* window);
 			void			RefreshScreenFrame();
 			void			TearDown();
 
@@ -147,6 +149,9 @@ private:
 			uint32			fButtons = 0;
 			uint32			fActivations = 0;
 			bool			fPoolFailed = false;
+			// The software renderer's case: our frames go straight into the windows' own
+			// surfaces, which saves the renderer's texture and its copy of every frame.
+			bool			fWindowSurfaces = false;
 			int32			fLastX = -1;	// last pointer position sent while held
 			int32			fLastY = -1;
 };

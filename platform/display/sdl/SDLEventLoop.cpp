@@ -148,9 +148,13 @@ BPrivate::SDLBackend::HandleWindowEvent(const SDL_WindowEvent& event,
 	bool popup = surface->kind == SURFACE_POPUP;
 
 	switch (event.event) {
+		case SDL_WINDOWEVENT_SIZE_CHANGED:
+			surface->windowSurfaceStale = true;
+			surface->needsPresent = true;
+			break;
+
 		case SDL_WINDOWEVENT_SHOWN:
 		case SDL_WINDOWEVENT_EXPOSED:
-		case SDL_WINDOWEVENT_SIZE_CHANGED:
 			surface->needsPresent = true;
 			break;
 
@@ -180,6 +184,7 @@ BPrivate::SDLBackend::HandleWindowEvent(const SDL_WindowEvent& event,
 			break;
 
 		case SDL_WINDOWEVENT_RESIZED:
+			surface->windowSurfaceStale = true;
 			surface->needsPresent = true;
 			if (popup || (event.data1 == surface->width && event.data2 == surface->height))
 				break;

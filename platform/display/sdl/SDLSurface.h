@@ -34,6 +34,12 @@ struct SDLSurface {
 	int32				textureWidth = 0;
 	int32				textureHeight = 0;
 	int32				outputWidth = 0;	// the renderer's size at the last present
+	// Without a renderer: the window's own surface as last filled, and whether it may no
+	// longer hold our last frame (SDL makes a new one after a size change).
+	SDL_Surface*		windowSurface = nullptr;
+	bool				windowSurfaceStale = true;
+	int32				filledWidth = 0;	// the size of the frame copied into it
+	int32				filledHeight = 0;
 	int32				outputHeight = 0;
 	uint32				windowID = 0;
 	int32				x = 0;		// where we want the content area, in screen coordinates

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include <dlfcn.h>
 #include <link.h>
@@ -37,13 +38,14 @@ SetPanelDrawColor(SDL_Renderer* renderer)
 }
 
 
-SDL_Renderer*
-CreateRendererFor(SDL_Window* window)
+void
+FillPanelColor(SDL_Surface* target, const SDL_Rect& rect)
 {
-	SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-	if (renderer == nullptr)
-		renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-	return renderer;
+	if (rect.w <= 0 || rect.h <= 0)
+		return;
+	rgb_color panel = ui_color(B_PANEL_BACKGROUND_COLOR);
+	SDL_FillRect(target, &rect,
+		SDL_MapRGB(target->format, panel.red, panel.green, panel.blue));
 }
 
 // Our pixels as the texture holds them. Where the window's own format lays the colour bytes
@@ -58,6 +60,19 @@ TextureFormatFor(SDL_Window* window)
 }
 
 }	// namespace
+
+
+SDL_Renderer*
+BPrivate::SDLBackend::CreateRendererFor(SDL_Window* window)
+{
+	// The window's own surface needs no renderer; SDL allows one or the other.
+	if (fWindowSurfaces)
+		return nullptr;
+	SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+	if (renderer == nullptr)
+		renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+	return renderer;
+}
 
 
 void
@@ -155,7 +170,7 @@ BPrivate::SDLBackend::ReleaseWindowObjects(SDLSurface& surface)
 	if (surface.window == nullptr)
 		return;
 
-	if (surface.kind == SURFACE_POPUP && surface.renderer != nullptr
+	if (surface.kind == SURFACE_POPUP && (surface.renderer != nullptr || fWindowSurfaces)
 		&& fPopupPool.size() < kPopupPoolSize && fOpen) {
 		SDL_HideWindow(surface.window);
 		fPopupPool.push_back({ surface.window, surface.renderer });
@@ -166,6 +181,8 @@ BPrivate::SDLBackend::ReleaseWindowObjects(SDLSurface& surface)
 	}
 	surface.window = nullptr;
 	surface.renderer = nullptr;
+	surface.windowSurface = nullptr;
+	surface.windowSurfaceStale = true;
 }
 
 
@@ -284,8 +301,11 @@ BPrivate::SDLBackend::PresentDirtySurfaces()
 void
 BPrivate::SDLBackend::PresentSurface(SDLSurface& surface)
 {
-	if (surface.renderer == nullptr)
+	if (surface.renderer == nullptr) {
+		if (fWindowSurfaces)
+			PresentToWindowSurface(surface);
 		return;
+	}
 	// Only what changed goes to the window when nothing else asks for a whole frame.
 	bool partial = false;
 	SDL_Rect changed = {0, 0, 0, 0};
@@ -364,6 +384,92 @@ BPrivate::SDLBackend::PresentSurface(SDLSurface& surface)
 	SDL_Rect destination = { 0, 0, surface.textureWidth, surface.textureHeight };
 	SDL_RenderCopy(surface.renderer, surface.texture, nullptr, &destination);
 	SDL_RenderPresent(surface.renderer);
+}
+
+
+void
+BPrivate::SDLBackend::PresentToWindowSurface(SDLSurface& surface)
+{
+	if (surface.window == nullptr)
+		return;
+	if (!surface.shown) {
+		// The front image gathers what changes meanwhile; the first present shows it all.
+		surface.needsPresent = true;
+		return;
+	}
+	{
+		// Until the first frame the window shows its background, the panel colour.
+		std::lock_guard<std::mutex> locker(surface.frontLock);
+		if (surface.front.Width() == 0 || surface.front.Height() == 0)
+			return;
+	}
+	SDL_Surface* target = SDL_GetWindowSurface(surface.window);
+	if (target == nullptr)
+		return;
+	// A new surface holds nothing of ours: fill all of it.
+	bool whole = surface.windowSurfaceStale || target != surface.windowSurface;
+	SDL_Rect changed = {0, 0, 0, 0};
+	int32 frontWidth;
+	int32 frontHeight;
+	{
+		std::lock_guard<std::mutex> locker(surface.frontLock);
+		PresentedImage& front = surface.front;
+		frontWidth = front.Width();
+		frontHeight = front.Height();
+		// A frame of another size leaves parts of the window that it no longer covers.
+		if (frontWidth != surface.filledWidth || frontHeight != surface.filledHeight)
+			whole = true;
+		if (whole)
+			front.MarkAllDirty();
+		if (front.HasDirty()) {
+			IntRect dirty = front.Dirty();
+			int32 right = std::min(dirty.right, target->w - 1);
+			int32 bottom = std::min(dirty.bottom, target->h - 1);
+			if (dirty.left <= right && dirty.top <= bottom) {
+				changed = { dirty.left, dirty.top, right - dirty.left + 1,
+					bottom - dirty.top + 1 };
+				uint8* pixels = static_cast<uint8*>(target->pixels);
+				uint32 format = target->format->format;
+				// Our bytes are the window's own in its usual formats: a copy of each row.
+				if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+					size_t bytes = static_cast<size_t>(changed.w) * 4;
+					for (int32 y = changed.y; y < changed.y + changed.h; y++) {
+						memcpy(pixels + static_cast<size_t>(y) * target->pitch
+							+ static_cast<size_t>(changed.x) * 4,
+							front.Row(y) + changed.x * 4, bytes);
+					}
+				} else {
+					SDL_ConvertPixels(changed.w, changed.h, SDL_PIXELFORMAT_ARGB8888,
+						front.Row(changed.y) + changed.x * 4, front.BytesPerRow(), format,
+						pixels + static_cast<size_t>(changed.y) * target->pitch
+							+ static_cast<size_t>(changed.x)
+								* target->format->BytesPerPixel,
+						target->pitch);
+				}
+			}
+			front.ClearDirty();
+		}
+	}
+	if (whole) {
+		// The panel colour, as the window shows before its first frame, where ours is
+		// smaller than the window.
+		FillPanelColor(target, { frontWidth, 0, target->w - frontWidth, target->h });
+		FillPanelColor(target, { 0, frontHeight, std::min(frontWidth, target->w),
+			target->h - frontHeight });
+		surface.windowSurface = target;
+		surface.windowSurfaceStale = false;
+		surface.filledWidth = frontWidth;
+		surface.filledHeight = frontHeight;
+		surface.needsPresent = true;
+	}
+	if (surface.needsPresent) {
+		surface.needsPresent = false;
+		if (SDL_UpdateWindowSurface(surface.window) != 0)
+			surface.windowSurfaceStale = surface.needsPresent = true;
+	} else if (changed.w > 0) {
+		if (SDL_UpdateWindowSurfaceRects(surface.window, &changed, 1) != 0)
+			surface.windowSurfaceStale = surface.needsPresent = true;
+	}
 }
 
 
