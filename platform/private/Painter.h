@@ -4,6 +4,7 @@
 #include <GraphicsDefs.h>
 #include <Rect.h>
 
+#include <algorithm>
 #include <vector>
 
 class BBitmap;
@@ -120,6 +121,22 @@ private:
 			const IntRect*	_Clips() const
 								{ return fClipCount <= kInlineClipRects
 									? fInlineClip : fClipOverflow.data(); }
+			// Calls f with each non-empty part of box inside a clip rectangle.
+			template<typename Function>
+			void			_ForEachClipPart(const IntRect& box, Function f) const
+								{
+									const IntRect* clips = _Clips();
+									for (int32 i = 0; i < fClipCount; i++) {
+										const IntRect& c = clips[i];
+										IntRect part = {std::max(box.left, c.left),
+											std::max(box.top, c.top),
+											std::min(box.right, c.right),
+											std::min(box.bottom, c.bottom)};
+										if (part.left <= part.right
+											&& part.top <= part.bottom)
+											f(part);
+									}
+								}
 			uint32*			_Row(int32 y) const
 								{ return reinterpret_cast<uint32*>(fBits
 									+ static_cast<ptrdiff_t>(y) * fBytesPerRow); }

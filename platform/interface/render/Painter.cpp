@@ -376,14 +376,7 @@ Painter::DeferFill(BRect rect, rgb_color color)
 	IntRect box = _PixelBox(rect);
 	if (box.left > box.right || box.top > box.bottom)
 		return;
-	const IntRect* clips = _Clips();
-	for (int32 i = 0; i < fClipCount; i++) {
-		const IntRect& c = clips[i];
-		IntRect part = {std::max(box.left, c.left), std::max(box.top, c.top),
-			std::min(box.right, c.right), std::min(box.bottom, c.bottom)};
-		if (part.left <= part.right && part.top <= part.bottom)
-			fDeferred.push_back(part);
-	}
+	_ForEachClipPart(box, [this](const IntRect& part) { fDeferred.push_back(part); });
 	fDeferredColor = Pack(color);
 }
 
@@ -560,14 +553,7 @@ Painter::FillRect(BRect rect, const pattern& p)
 	}
 	// In B_OP_COPY every pixel gets the high or the low colour: nothing under it shows.
 	_FillBox(box.left, box.top, box.right, box.bottom, p);
-	const IntRect* clips = _Clips();
-	for (int32 i = 0; i < fClipCount; i++) {
-		const IntRect& c = clips[i];
-		IntRect part = {std::max(box.left, c.left), std::max(box.top, c.top),
-			std::min(box.right, c.right), std::min(box.bottom, c.bottom)};
-		if (part.left <= part.right && part.top <= part.bottom)
-			_TakeFromDeferred(part);
-	}
+	_ForEachClipPart(box, [this](const IntRect& part) { _TakeFromDeferred(part); });
 }
 
 

@@ -15,17 +15,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-entry_ref
-RefFor(const std::string& path)
-{
-	entry_ref ref;
-	get_ref_for_path(path.c_str(), &ref);
-	return ref;
-}
-
-}	// namespace
+using SoundFixtures::RefFor;
 
 
 TEST(PlaySoundDeviceTest, MixesOverlappingSoundsWithoutClippingAndRefusesBadFiles)

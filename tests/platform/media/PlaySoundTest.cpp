@@ -20,16 +20,9 @@
 #include <unistd.h>
 #include <vector>
 
+using SoundFixtures::RefFor;
+
 namespace {
-
-entry_ref
-RefFor(const std::string& path)
-{
-	entry_ref ref;
-	get_ref_for_path(path.c_str(), &ref);
-	return ref;
-}
-
 
 std::vector<std::string>
 Recorded()

@@ -3,11 +3,22 @@
 
 // Sound files for the media tests: WAV written here, a tiny OGG beside this file.
 
+#include <Entry.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 namespace SoundFixtures {
+
+// The entry_ref play_sound takes, for a path that may not exist (a ref to nothing).
+inline entry_ref
+RefFor(const std::string& path)
+{
+	entry_ref ref;
+	get_ref_for_path(path.c_str(), &ref);
+	return ref;
+}
 
 // A mono 16-bit WAV of a square wave at the given amplitude (32767 is full scale).
 inline std::string
