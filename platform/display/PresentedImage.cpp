@@ -5,6 +5,27 @@
 #include <cstring>
 
 
+namespace {
+
+bool
+ToIntRect(const BRect& rect, BPrivate::IntRect& result)
+{
+	if (!rect.IsValid() || !std::isfinite(rect.left) || !std::isfinite(rect.top)
+		|| !std::isfinite(rect.right) || !std::isfinite(rect.bottom))
+		return false;
+	// Clamp before converting to integers, which would overflow.
+	const float limit = 1e6f;
+	result = BPrivate::IntRect{
+		static_cast<int32>(std::floor(std::clamp(rect.left, -limit, limit))),
+		static_cast<int32>(std::floor(std::clamp(rect.top, -limit, limit))),
+		static_cast<int32>(std::ceil(std::clamp(rect.right, -limit, limit))),
+		static_cast<int32>(std::ceil(std::clamp(rect.bottom, -limit, limit))) };
+	return true;
+}
+
+}	// namespace
+
+
 void
 BPrivate::PresentedImage::CopyFrom(const uint8* bits, int32 width, int32 height,
 	int32 bytesPerRow, const BRect* rects, int32 count)
@@ -22,19 +43,44 @@ BPrivate::PresentedImage::CopyFrom(const uint8* bits, int32 width, int32 height,
 		_Copy(bits, bytesPerRow, IntRect{ 0, 0, width - 1, height - 1 });
 		return;
 	}
+	IntRect rect;
 	for (int32 i = 0; i < count; i++) {
-		const BRect& rect = rects[i];
-		if (!rect.IsValid() || !std::isfinite(rect.left) || !std::isfinite(rect.top)
-			|| !std::isfinite(rect.right) || !std::isfinite(rect.bottom))
-			continue;
-		// Clamp before converting to integers, which would overflow.
-		const float limit = 1e6f;
-		_Copy(bits, bytesPerRow, IntRect{
-			static_cast<int32>(std::floor(std::clamp(rect.left, -limit, limit))),
-			static_cast<int32>(std::floor(std::clamp(rect.top, -limit, limit))),
-			static_cast<int32>(std::ceil(std::clamp(rect.right, -limit, limit))),
-			static_cast<int32>(std::ceil(std::clamp(rect.bottom, -limit, limit))) });
+		if (ToIntRect(rects[i], rect))
+			_Copy(bits, bytesPerRow, rect);
 	}
+}
+
+
+BPrivate::IntRect
+BPrivate::PresentedImage::Covered(const BRect* rects, int32 count, int64& pixels) const
+{
+	IntRect whole = { 0, 0, fWidth - 1, fHeight - 1 };
+	if (rects == nullptr) {
+		pixels += int64(fWidth) * fHeight;
+		return whole;
+	}
+	IntRect covered = { 0, 0, -1, -1 };
+	IntRect rect;
+	for (int32 i = 0; i < count; i++) {
+		if (!ToIntRect(rects[i], rect))
+			continue;
+		rect.left = std::max(rect.left, whole.left);
+		rect.top = std::max(rect.top, whole.top);
+		rect.right = std::min(rect.right, whole.right);
+		rect.bottom = std::min(rect.bottom, whole.bottom);
+		if (rect.left > rect.right || rect.top > rect.bottom)
+			continue;
+		pixels += int64(rect.right - rect.left + 1) * (rect.bottom - rect.top + 1);
+		if (covered.left > covered.right)
+			covered = rect;
+		else {
+			covered.left = std::min(covered.left, rect.left);
+			covered.top = std::min(covered.top, rect.top);
+			covered.right = std::max(covered.right, rect.right);
+			covered.bottom = std::max(covered.bottom, rect.bottom);
+		}
+	}
+	return covered;
 }
 
 

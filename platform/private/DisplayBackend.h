@@ -77,7 +77,8 @@ public:
 
 	// Hands rectangles (window pixel coordinates, inclusive) of a window's backing store
 	// (B_RGBA32, width x height, in pixels) to the display. Copies them and returns at once; never
-	// waits for the screen.
+	// waits for the screen. (The SDL display may instead copy a large change straight to the
+	// window while this waits, briefly and bounded, for its main thread.)
 	virtual	void			Present(surface_id surface, const uint8* bits, int32 width,
 								int32 height, int32 bytesPerRow, const BRect* rects,
 								int32 count) = 0;

@@ -36,6 +36,12 @@ public:
 			IntRect			Dirty() const { return fDirty; }
 			void			MarkAllDirty() { fDirty = IntRect{ 0, 0, fWidth - 1, fHeight - 1 }; }
 			void			ClearDirty() { fDirty = IntRect{ 0, 0, -1, -1 }; }
+			void			SetDirty(IntRect dirty) { fDirty = dirty; }
+
+			// The smallest rectangle within the image holding every pixel CopyFrom would
+			// take from these rectangles (null: the whole image); empty when none. Adds
+			// the rectangles' areas (overlaps counted twice) to pixels.
+			IntRect			Covered(const BRect* rects, int32 count, int64& pixels) const;
 
 private:
 			void			_Copy(const uint8* bits, int32 bytesPerRow, IntRect rect);

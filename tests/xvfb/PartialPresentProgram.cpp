@@ -1,7 +1,8 @@
 // A window that changes a few small parts of itself, one step at a time, so a script can see
 // that each small change reaches the screen and that everything else stays as it was, also
-// once the window has grown, once a window that covered part of it has gone, and once it is
-// shown again after a change made while hidden. Each step waits for the file <folder>/go-<step> and prints
+// once the window has grown, once a window that covered part of it has gone, once it is
+// shown again after a change made while hidden, and after a change to all of a large window
+// (which the display takes straight from the window's backing store). Each step waits for the file <folder>/go-<step> and prints
 // "step <step>" once its drawing is handed to the display.
 //
 //     xvfb_PartialPresentProgram <folder> [timeout seconds (default 20)]
@@ -24,7 +25,7 @@ namespace {
 
 const BRect kWindowFrame(100, 100, 399, 299);	// 300 x 200 pixels
 const uint32 kStep = 'step';
-const int32 kSteps = 7;
+const int32 kSteps = 10;
 
 struct Mark {
 	BRect		rect;
@@ -116,6 +117,20 @@ public:
 				// A change while hidden shows once the window is back.
 				Hide();
 				fView->Add(BRect(60, 150, 99, 179), blue);
+				UpdateIfNeeded();
+				Show();
+				break;
+			case 8:
+				ResizeTo(1299, 899);
+				break;
+			case 9:
+				// All of it changes: over a million pixels.
+				fView->SetViewColor(make_color(30, 180, 60));
+				fView->Invalidate();
+				break;
+			case 10:
+				// Shown again from what the display kept of it.
+				Hide();
 				UpdateIfNeeded();
 				Show();
 				break;

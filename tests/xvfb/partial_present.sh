@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A real SDL window under Xvfb changes small parts of itself: each change shows, and every
 # other pixel keeps what it showed, also once the window has grown, once a window that covered
-# part of it has gone, and after a change made while it was hidden; without a window manager
-# and under openbox.
+# part of it has gone, after a change made while it was hidden, and after a change to all of
+# it once large, also when shown again; without a window manager and under openbox.
 #
 #   partial_present.sh <game build folder> <tests build folder>
 
@@ -17,6 +17,7 @@ need_tools Xvfb xwininfo import convert openbox xprop
 GREY=C8C8C8
 RED=DC1E1E
 BLUE=1E28D2
+GREEN=1EB43C
 
 step() {
 	touch "$XVFB_TMP/$RUN/go-$1"
@@ -66,12 +67,27 @@ run_once() {
 	expect_pixels "160,250,$BLUE" "199,279,$BLUE" "159,250,$GREY" "200,279,$GREY" \
 		"120,120,$RED" "159,149,$RED" "300,220,$BLUE" "400,300,$RED" "449,329,$GREY" \
 		"100,100,$GREY"
+
+	step 8
+	# Grown to 1300 x 900.
+	expect_geometry PartialPresent "100 100 1300 900" 3
+	expect_pixels "1399,999,$GREY" "1000,500,$GREY" "100,999,$GREY" "120,120,$RED" \
+		"160,250,$BLUE"
+
+	step 9
+	# All green but for the marks.
+	expect_pixels "1399,999,$GREEN" "1000,500,$GREEN" "100,100,$GREEN" "100,999,$GREEN" \
+		"1399,100,$GREEN" "120,120,$RED" "160,250,$BLUE" "400,300,$RED"
+
+	step 10
+	expect_pixels "1399,999,$GREEN" "1000,500,$GREEN" "100,100,$GREEN" "100,999,$GREEN" \
+		"1399,100,$GREEN" "120,120,$RED" "160,250,$BLUE" "400,300,$RED"
 	kill "$PROGRAM_PID" 2>/dev/null
 	wait "$PROGRAM_PID" 2>/dev/null
 	echo "ok: $RUN"
 }
 
-start_xvfb
+start_xvfb 1600x1200
 run_once plain
 
 start_openbox

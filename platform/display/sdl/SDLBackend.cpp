@@ -20,6 +20,18 @@
 #include <unistd.h>
 
 
+namespace {
+
+// Changes this large (pixels; a whole large board is 7 million) are lent to the main thread
+// rather than copied: a copy that size costs some milliseconds before the screen.
+const int64 kLendPixels = 1 << 20;
+
+// How long a window thread waits for the main thread to take a loan (ms).
+const int kLoanWait = 100;
+
+}	// namespace
+
+
 BPrivate::SDLBackend::SDLBackend()
 	:
 	fScreenFrame(0, 0, 1023, 767)
@@ -311,12 +323,46 @@ BPrivate::SDLBackend::Present(surface_id id, const uint8* bits, int32 width, int
 	if (!surface)
 		return;
 	{
-		std::lock_guard<std::mutex> locker(surface->frontLock);
-		surface->front.CopyFrom(bits, width, height, bytesPerRow, rects, count);
-		if (!surface->front.HasDirty())
-			return;
-		std::lock_guard<std::mutex> counting(fScreenLock);
-		fHandedFrames++;
+		std::unique_lock<std::mutex> locker(surface->frontLock);
+		PresentedImage& front = surface->front;
+		IntRect lent = { 0, 0, -1, -1 };
+		int64 pixels = 0;
+		if (surface->takesLoans && bits != nullptr && width == front.Width()
+			&& height == front.Height() && bytesPerRow >= width * 4)
+			lent = front.Covered(rects, count, pixels);
+		if (pixels >= kLendPixels) {
+			surface->lentBits = bits;
+			surface->lentBytesPerRow = bytesPerRow;
+			surface->lentRect = lent;
+			surface->lentShown = false;
+			{
+				std::lock_guard<std::mutex> counting(fScreenLock);
+				fHandedFrames++;
+			}
+			PushWakeEvent(fPresentPending);
+			// Bounded, should the main thread be held up: then the loan is copied as usual.
+			surface->loanReturned.wait_for(locker, std::chrono::milliseconds(kLoanWait),
+				[&surface]() { return surface->lentBits == nullptr || surface->lentShown; });
+			bool shown = surface->lentBits != nullptr && surface->lentShown;
+			surface->lentBits = nullptr;
+			IntRect dirty = front.Dirty();
+			bool hadDirty = front.HasDirty();
+			front.CopyFrom(bits, width, height, bytesPerRow, rects, count);
+			if (shown) {
+				// The window holds this part already; only what was dirty before still is.
+				if (hadDirty)
+					front.SetDirty(dirty);
+				else
+					front.ClearDirty();
+				return;
+			}
+		} else {
+			front.CopyFrom(bits, width, height, bytesPerRow, rects, count);
+			if (!front.HasDirty())
+				return;
+			std::lock_guard<std::mutex> counting(fScreenLock);
+			fHandedFrames++;
+		}
 	}
 	PushWakeEvent(fPresentPending);
 }

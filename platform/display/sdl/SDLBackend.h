@@ -84,6 +84,7 @@ private:
 			void			PresentDirtySurfaces();
 			void			PresentSurface(SDLSurface& surface);
 			void			PresentToWindowSurface(SDLSurface& surface);
+			void			RefuseLoans(SDLSurface& surface);
 			SDL_Renderer*	CreateRendererFor(SDL_Window* window);
 			void			RefreshScreenFrame();
 			void			TearDown();

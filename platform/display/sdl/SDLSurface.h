@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -26,6 +27,18 @@ struct SDLSurface {
 	// Window threads write under frontLock and never wait for the screen.
 	std::mutex			frontLock;
 	PresentedImage		front;
+
+	// A large change is lent instead: the main thread copies it straight from the window's
+	// backing store into the window's surface while the window thread waits in Present (so
+	// draws nothing), then the window thread brings the front image up to date. Guarded by
+	// frontLock; the main thread allows loans only while the window's surface holds our
+	// last frame.
+	bool				takesLoans = false;
+	const uint8*		lentBits = nullptr;
+	int32				lentBytesPerRow = 0;
+	IntRect				lentRect = { 0, 0, -1, -1 };
+	bool				lentShown = false;	// copied to the window, not given back unused
+	std::condition_variable loanReturned;
 
 	// main thread
 	SDL_Window*			window = nullptr;

@@ -62,6 +62,19 @@ TextureFormatFor(SDL_Window* window)
 }	// namespace
 
 
+void
+BPrivate::SDLBackend::RefuseLoans(SDLSurface& surface)
+{
+	std::lock_guard<std::mutex> locker(surface.frontLock);
+	surface.takesLoans = false;
+	if (surface.lentBits != nullptr && !surface.lentShown) {
+		// The window thread copies it into the front image, which keeps it until shown.
+		surface.lentBits = nullptr;
+		surface.loanReturned.notify_all();
+	}
+}
+
+
 SDL_Renderer*
 BPrivate::SDLBackend::CreateRendererFor(SDL_Window* window)
 {
@@ -167,6 +180,7 @@ BPrivate::SDLBackend::ReleaseWindowObjects(SDLSurface& surface)
 		SDL_DestroyTexture(surface.texture);
 	surface.texture = nullptr;
 	surface.textureWidth = surface.textureHeight = 0;
+	RefuseLoans(surface);
 	if (surface.window == nullptr)
 		return;
 
@@ -229,6 +243,7 @@ BPrivate::SDLBackend::HideWindow(const SurfaceRef& surface)
 	if (surface->window == nullptr || !surface->shown)
 		return;
 	surface->shown = false;
+	RefuseLoans(*surface);
 	bool hadFocus = SDL_GetKeyboardFocus() == surface->window;
 	SDL_HideWindow(surface->window);
 	if (surface->kind == SURFACE_POPUP) {
@@ -394,6 +409,7 @@ BPrivate::SDLBackend::PresentToWindowSurface(SDLSurface& surface)
 		return;
 	if (!surface.shown) {
 		// The front image gathers what changes meanwhile; the first present shows it all.
+		RefuseLoans(surface);
 		surface.needsPresent = true;
 		return;
 	}
@@ -404,11 +420,44 @@ BPrivate::SDLBackend::PresentToWindowSurface(SDLSurface& surface)
 			return;
 	}
 	SDL_Surface* target = SDL_GetWindowSurface(surface.window);
-	if (target == nullptr)
+	if (target == nullptr) {
+		RefuseLoans(surface);
 		return;
+	}
 	// A new surface holds nothing of ours: fill all of it.
 	bool whole = surface.windowSurfaceStale || target != surface.windowSurface;
 	SDL_Rect changed = {0, 0, 0, 0};
+	uint8* pixels = static_cast<uint8*>(target->pixels);
+	uint32 format = target->format->format;
+	// Copies a rectangle of our pixels into the window's surface; adds what it took to changed.
+	auto copy = [&](const uint8* bits, int32 bytesPerRow, IntRect dirty) {
+		int32 right = std::min(dirty.right, target->w - 1);
+		int32 bottom = std::min(dirty.bottom, target->h - 1);
+		if (dirty.left > right || dirty.top > bottom)
+			return;
+		SDL_Rect rect = { dirty.left, dirty.top, right - dirty.left + 1,
+			bottom - dirty.top + 1 };
+		const uint8* source = bits + static_cast<size_t>(rect.y) * bytesPerRow
+			+ static_cast<size_t>(rect.x) * 4;
+		// Our bytes are the window's own in its usual formats: a copy of each row.
+		if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+			size_t bytes = static_cast<size_t>(rect.w) * 4;
+			for (int32 y = 0; y < rect.h; y++) {
+				memcpy(pixels + static_cast<size_t>(rect.y + y) * target->pitch
+					+ static_cast<size_t>(rect.x) * 4,
+					source + static_cast<size_t>(y) * bytesPerRow, bytes);
+			}
+		} else {
+			SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_ARGB8888, source, bytesPerRow,
+				format, pixels + static_cast<size_t>(rect.y) * target->pitch
+					+ static_cast<size_t>(rect.x) * target->format->BytesPerPixel,
+				target->pitch);
+		}
+		if (changed.w <= 0)
+			changed = rect;
+		else
+			SDL_UnionRect(&changed, &rect, &changed);
+	};
 	int32 frontWidth;
 	int32 frontHeight;
 	{
@@ -422,33 +471,17 @@ BPrivate::SDLBackend::PresentToWindowSurface(SDLSurface& surface)
 		if (whole)
 			front.MarkAllDirty();
 		if (front.HasDirty()) {
-			IntRect dirty = front.Dirty();
-			int32 right = std::min(dirty.right, target->w - 1);
-			int32 bottom = std::min(dirty.bottom, target->h - 1);
-			if (dirty.left <= right && dirty.top <= bottom) {
-				changed = { dirty.left, dirty.top, right - dirty.left + 1,
-					bottom - dirty.top + 1 };
-				uint8* pixels = static_cast<uint8*>(target->pixels);
-				uint32 format = target->format->format;
-				// Our bytes are the window's own in its usual formats: a copy of each row.
-				if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-					size_t bytes = static_cast<size_t>(changed.w) * 4;
-					for (int32 y = changed.y; y < changed.y + changed.h; y++) {
-						memcpy(pixels + static_cast<size_t>(y) * target->pitch
-							+ static_cast<size_t>(changed.x) * 4,
-							front.Row(y) + changed.x * 4, bytes);
-					}
-				} else {
-					SDL_ConvertPixels(changed.w, changed.h, SDL_PIXELFORMAT_ARGB8888,
-						front.Row(changed.y) + changed.x * 4, front.BytesPerRow(), format,
-						pixels + static_cast<size_t>(changed.y) * target->pitch
-							+ static_cast<size_t>(changed.x)
-								* target->format->BytesPerPixel,
-						target->pitch);
-				}
-			}
+			copy(front.Row(0), front.BytesPerRow(), front.Dirty());
 			front.ClearDirty();
 		}
+		// Lent by a window thread waiting in Present: newer than the front image, until that
+		// thread has copied it in (a whole frame must take it again meanwhile).
+		if (surface.lentBits != nullptr && (!surface.lentShown || whole)) {
+			copy(surface.lentBits, surface.lentBytesPerRow, surface.lentRect);
+			surface.lentShown = true;
+			surface.loanReturned.notify_all();
+		}
+		surface.takesLoans = true;
 	}
 	if (whole) {
 		// The panel colour, as the window shows before its first frame, where ours is
