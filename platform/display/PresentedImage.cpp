@@ -71,14 +71,7 @@ BPrivate::PresentedImage::Covered(const BRect* rects, int32 count, int64& pixels
 		if (rect.left > rect.right || rect.top > rect.bottom)
 			continue;
 		pixels += int64(rect.right - rect.left + 1) * (rect.bottom - rect.top + 1);
-		if (covered.left > covered.right)
-			covered = rect;
-		else {
-			covered.left = std::min(covered.left, rect.left);
-			covered.top = std::min(covered.top, rect.top);
-			covered.right = std::max(covered.right, rect.right);
-			covered.bottom = std::max(covered.bottom, rect.bottom);
-		}
+		covered = UnionOf(covered, rect);
 	}
 	return covered;
 }
@@ -118,12 +111,5 @@ BPrivate::PresentedImage::_Copy(const uint8* bits, int32 bytesPerRow, IntRect r)
 			bits + static_cast<size_t>(y) * bytesPerRow + static_cast<size_t>(r.left) * 4,
 			rowBytes);
 	}
-	if (!HasDirty())
-		fDirty = r;
-	else {
-		fDirty.left = std::min(fDirty.left, r.left);
-		fDirty.top = std::min(fDirty.top, r.top);
-		fDirty.right = std::max(fDirty.right, r.right);
-		fDirty.bottom = std::max(fDirty.bottom, r.bottom);
-	}
+	fDirty = UnionOf(fDirty, r);
 }

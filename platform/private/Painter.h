@@ -22,6 +22,19 @@ struct IntRect {
 	int32 bottom;
 };
 
+// The smallest rectangle holding both; an empty one (right < left or bottom < top) adds
+// nothing.
+inline IntRect
+UnionOf(const IntRect& a, const IntRect& b)
+{
+	if (a.right < a.left || a.bottom < a.top)
+		return b;
+	if (b.right < b.left || b.bottom < b.top)
+		return a;
+	return IntRect{ std::min(a.left, b.left), std::min(a.top, b.top),
+		std::max(a.right, b.right), std::max(a.bottom, b.bottom) };
+}
+
 // Takes hole out of parts, rectangles that do not overlap; what is left does not overlap
 // either.
 void CutOut(std::vector<IntRect>& parts, const IntRect& hole);

@@ -71,3 +71,25 @@ TestEnvironment::ReadFile(const std::string& path)
 	std::ifstream in(path, std::ios::binary);
 	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+
+TestEnvironment::ScopedVariable::ScopedVariable(const char* name, const char* value)
+	:
+	fName(name)
+{
+	if (const char* old = getenv(name))
+		fOld = old;
+	if (value != nullptr)
+		setenv(name, value, 1);
+	else
+		unsetenv(name);
+}
+
+
+TestEnvironment::ScopedVariable::~ScopedVariable()
+{
+	if (fOld)
+		setenv(fName, fOld->c_str(), 1);
+	else
+		unsetenv(fName);
+}

@@ -1,6 +1,7 @@
 #ifndef TEST_ENVIRONMENT_H
 #define TEST_ENVIRONMENT_H
 
+#include <optional>
 #include <string>
 
 namespace TestEnvironment {
@@ -23,6 +24,21 @@ bool WriteFile(const std::string& path, const std::string& bytes);
 
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
+
+// Sets (or, given null, clears) an environment variable for one test and puts the earlier
+// value back when it goes.
+class ScopedVariable {
+public:
+								ScopedVariable(const char* name, const char* value);
+								~ScopedVariable();
+
+								ScopedVariable(const ScopedVariable&) = delete;
+			ScopedVariable&		operator=(const ScopedVariable&) = delete;
+
+private:
+			const char*					fName;
+			std::optional<std::string>	fOld;
+};
 
 }	// namespace TestEnvironment
 

@@ -12,6 +12,7 @@
 
 using BPrivate::ComposeCacheFolder;
 using BPrivate::ComposeCacheSetting;
+using TestEnvironment::ScopedVariable;
 
 namespace {
 
@@ -134,43 +135,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ComposeCacheFolderTest, testing::ValuesIn(kCases
 	});
 
 
-// Sets the variables for one test and puts the earlier values back after it.
-class SavedVariable {
-public:
-	SavedVariable(const char* name, const char* value)
-		:
-		fName(name),
-		fHad(getenv(name) != nullptr),
-		fOld(fHad ? getenv(name) : "")
-	{
-		if (value != nullptr)
-			setenv(name, value, 1);
-		else
-			unsetenv(name);
-	}
-
-	~SavedVariable()
-	{
-		if (fHad)
-			setenv(fName, fOld.c_str(), 1);
-		else
-			unsetenv(fName);
-	}
-
-private:
-	const char*	fName;
-	bool		fHad;
-	std::string	fOld;
-};
 
 
 TEST(ComposeCacheTest, NamesTheFolderInTheEnvironmentForAUserLibX11Caches)
 {
 	std::string root = TestEnvironment::MakeTempDir("compose-env");
 	std::string folder = root + "/cache/talvane/compose";
-	SavedVariable home("HOME", root.c_str());
-	SavedVariable cacheHome("XDG_CACHE_HOME", (root + "/cache").c_str());
-	SavedVariable composeCache("XCOMPOSECACHE", nullptr);
+	ScopedVariable home("HOME", root.c_str());
+	ScopedVariable cacheHome("XDG_CACHE_HOME", (root + "/cache").c_str());
+	ScopedVariable composeCache("XCOMPOSECACHE", nullptr);
 
 	BPrivate::UseComposeCache();
 
@@ -191,9 +164,9 @@ TEST(ComposeCacheTest, NamesTheFolderInTheEnvironmentForAUserLibX11Caches)
 TEST(ComposeCacheTest, KeepsTheUsersOwnChoice)
 {
 	std::string root = TestEnvironment::MakeTempDir("compose-own");
-	SavedVariable home("HOME", root.c_str());
-	SavedVariable cacheHome("XDG_CACHE_HOME", nullptr);
-	SavedVariable composeCache("XCOMPOSECACHE", "/nowhere/compose");
+	ScopedVariable home("HOME", root.c_str());
+	ScopedVariable cacheHome("XDG_CACHE_HOME", nullptr);
+	ScopedVariable composeCache("XCOMPOSECACHE", "/nowhere/compose");
 
 	BPrivate::UseComposeCache();
 

@@ -7,41 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 
-namespace {
-
-// Sets or clears an environment variable for one test and puts it back afterwards.
-class ScopedVariable {
-public:
-	ScopedVariable(const char* name, const char* value)
-		:
-		fName(name)
-	{
-		if (const char* old = getenv(name))
-			fOld = old;
-		if (value != nullptr)
-			setenv(name, value, 1);
-		else
-			unsetenv(name);
-	}
-
-	~ScopedVariable()
-	{
-		if (fOld)
-			setenv(fName, fOld->c_str(), 1);
-		else
-			unsetenv(fName);
-	}
-
-private:
-	const char*					fName;
-	std::optional<std::string>	fOld;
-};
-
-}	// namespace
-
+using TestEnvironment::ScopedVariable;
 
 TEST(FindDirectoryTest, SettingsFolderFollowsXdgConfigHomeAndIsCreated)
 {
