@@ -31,12 +31,21 @@ ErrorExit(j_common_ptr info)
 }
 
 
+// Damaged or missing picture data is only a warning to the library, which then carries
+// on over the whole claimed size, padding with grey: a few bytes could keep it busy for
+// seconds. A damaged file is refused instead. Only warnings about metadata pass.
+bool
+WarningIsHarmless(int code)
+{
+	return code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM || code == JWRN_BOGUS_ICC
+		|| code == JWRN_EXTRANEOUS_DATA;
+}
+
+
 void
 EmitMessage(j_common_ptr info, int level)
 {
-	// Running out of data is only a warning to the library, which then pads the rest of
-	// the picture with grey; a cut-off file is damaged, so treat it as an error.
-	if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+	if (level < 0 && !WarningIsHarmless(info->err->msg_code))
 		ErrorExit(info);
 }
 

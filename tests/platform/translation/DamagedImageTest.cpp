@@ -150,6 +150,20 @@ TEST(DamagedImageTest, CorruptJpegGivesNull)
 	size_t scan = jpeg.find("\xff\xda");
 	ASSERT_NE(scan, std::string::npos);
 	EXPECT_TRUE(DecodesSilentlyToNull(jpeg.substr(0, scan) + "\xff\xd9"));
+
+	// The picture data stops at the end marker halfway through the scan.
+	size_t scanData = scan + 2 + (uint8_t(jpeg[scan + 2]) << 8 | uint8_t(jpeg[scan + 3]));
+	size_t halfway = scanData + (jpeg.size() - 2 - scanData) / 2;
+	EXPECT_TRUE(DecodesSilentlyToNull(jpeg.substr(0, halfway) + "\xff\xd9"));
+
+	// A frame claiming far more pixels than the picture data holds, within the size
+	// limits: the decoder would otherwise pad out all 16 million of them.
+	std::string stretched = jpeg;
+	stretched[frame + 5] = char(4000 >> 8);
+	stretched[frame + 6] = char(4000 & 0xff);
+	stretched[frame + 7] = char(4000 >> 8);
+	stretched[frame + 8] = char(4000 & 0xff);
+	EXPECT_TRUE(DecodesSilentlyToNull(stretched));
 }
 
 
