@@ -85,6 +85,39 @@ BENCHMARK(BM_BoardRedraw)->Args({24, 24})->Args({32, 20})->Args({48, 48})
 	->Unit(benchmark::kMicrosecond);
 
 
+// The largest board's repaint as the field does it after a flood or a loss: opaque sprites
+// (dimmed beforehand for the loss) copied tile by tile, 150 x 81 tiles of 24 pixels.
+void
+BM_LargeBoardCopy(benchmark::State& state)
+{
+	const int32 columns = 150;
+	const int32 rows = 81;
+	const int32 side = 24;
+	Target target(columns * side, rows * side);
+	auto sprites = MakeSprites(12);
+	for (auto& sprite : sprites) {
+		uint8* bits = static_cast<uint8*>(sprite->Bits());
+		for (int32 i = 3; i < sprite->BitsLength(); i += 4)
+			bits[i] = 255;
+	}
+	BPrivate::Painter& painter = target.painter;
+	painter.SetDrawingMode(B_OP_COPY);
+	for (auto _ : state) {
+		for (int32 y = 0; y < rows; y++) {
+			for (int32 x = 0; x < columns; x++) {
+				const BBitmap* sprite = sprites[(x * 7 + y * 3) % sprites.size()].get();
+				BRect tile(x * side, y * side, x * side + side - 1, y * side + side - 1);
+				painter.DrawBitmap(sprite, sprite->Bounds(), tile);
+			}
+		}
+		benchmark::DoNotOptimize(target.bitmap.Bits());
+	}
+	state.SetItemsProcessed(state.iterations() * columns * rows);
+	state.SetBytesProcessed(state.iterations() * columns * rows * side * side * 4);
+}
+BENCHMARK(BM_LargeBoardCopy)->Unit(benchmark::kMillisecond);
+
+
 // One tile, as a single click repaints it.
 void
 BM_SingleTile(benchmark::State& state)

@@ -192,9 +192,10 @@ BRect
 GameStyle::TileRect(int32 x, int32 y) const
 {
 	BRect r = TileSize();
-	// Worked out wide and rounded once, so far columns land on whole pixels.
-	long double dx = ((long double)r.right - (long double)r.left + 1.0L) * (long double)x;
-	long double dy = ((long double)r.bottom - (long double)r.top + 1.0L) * (long double)y;
+	// Worked out wide and rounded once, so far columns land on whole pixels (a double holds
+	// a float's width times any column exactly).
+	double dx = ((double)r.right - (double)r.left + 1.0) * (double)x;
+	double dy = ((double)r.bottom - (double)r.top + 1.0) * (double)y;
 	r.OffsetBy((float)dx, (float)dy);
 	return r;
 }

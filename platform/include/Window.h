@@ -217,13 +217,14 @@ private:
 			// Drawing
 			void			_Invalidate(BRect windowRect);
 			void			_Update();
+			std::vector<BRect> _UpdateBands(const std::vector<BRect>& region) const;
 			void			_DrawView(BView* view);
 			BPrivate::Painter* _BeginDrawing(BView* view);
 			void			_EndDrawing(BView* view, BRect area);
 			void			_SetUpPainter(BView* view, BPoint offset,
 								const std::vector<BPrivate::IntRect>& clip);
 			void			_ForgetPainterView();
-			void			_PresentPending();
+			void			_PresentPending(bool moreToCome = false);
 			void			_ResizeBackingStore();
 
 			int32			fSurface;

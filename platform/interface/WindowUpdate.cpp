@@ -21,6 +21,9 @@ using BPrivate::ViewAccess;
 
 namespace {
 
+// More bands cost more walks over the views for little more overlap.
+const int64 kMaxUpdateBands = 8;
+
 // The clip list for drawing inside visible (window coordinates, whole pixels): the parts
 // of the region that fall inside it. Returns their bounding box (invalid when none).
 BRect
@@ -152,14 +155,26 @@ BWindow::_Update()
 		_PresentPending();
 		return;
 	}
-	fUpdateRegion.swap(fDirty);
-	fDirty.clear();
-	fInUpdate = true;
-	_DrawView(fTopView);
-	fInUpdate = false;
-	_ForgetPainterView();
-	for (const BRect& rect : fUpdateRegion)
-		IncludeRect(fPending, rect);
+	std::vector<BRect> region;
+	region.swap(fDirty);
+	std::vector<BRect> bands = _UpdateBands(region);
+	for (size_t i = 0; i < bands.size(); i++) {
+		fUpdateRegion.clear();
+		for (const BRect& rect : region) {
+			BRect part = rect & bands[i];
+			if (part.IsValid())
+				fUpdateRegion.push_back(part);
+		}
+		if (fUpdateRegion.empty())
+			continue;
+		fInUpdate = true;
+		_DrawView(fTopView);
+		fInUpdate = false;
+		_ForgetPainterView();
+		for (const BRect& rect : fUpdateRegion)
+			IncludeRect(fPending, rect);
+		_PresentPending(i + 1 < bands.size());
+	}
 	fUpdateRegion.clear();
 	_PresentPending();
 
@@ -168,6 +183,33 @@ BWindow::_Update()
 		fUpdatePosted = true;
 		PostMessage(kUpdateMessage);
 	}
+}
+
+
+// A large update, for a display that takes bands, is drawn in horizontal bands from the
+// top, each handed over once drawn: the display copies it while the next is drawn, and
+// shows them all with the last. Otherwise one band, the whole region.
+std::vector<BRect>
+BWindow::_UpdateBands(const std::vector<BRect>& region) const
+{
+	BRect frame = BPrivate::RegionFrame(region);
+	int64 bandPixels = fShowLevel <= 0 ? Display()->BandPixels() : 0;
+	if (bandPixels <= 0 || !frame.IsValid())
+		return { frame };
+	int64 scale = fPainter != NULL ? fPainter->Scale() : 1;
+	int64 pixels = 0;
+	for (const BRect& rect : region)
+		pixels += int64(rect.IntegerWidth() + 1) * (rect.IntegerHeight() + 1) * scale * scale;
+	int64 rows = frame.IntegerHeight() + 1;
+	int64 count = std::min({ pixels / bandPixels, rows, kMaxUpdateBands });
+	if (count < 2)
+		return { frame };
+	std::vector<BRect> bands;
+	for (int64 i = 0; i < count; i++) {
+		bands.push_back(BRect(frame.left, frame.top + float(rows * i / count), frame.right,
+			frame.top + float(rows * (i + 1) / count - 1)));
+	}
+	return bands;
 }
 
 
@@ -308,8 +350,9 @@ BWindow::_EndDrawing(BView* view, BRect area)
 }
 
 
+// moreToCome: a band of a larger update, shown with its last part.
 void
-BWindow::_PresentPending()
+BWindow::_PresentPending(bool moreToCome)
 {
 	if (fPending.empty() || fBackingStore == NULL)
 		return;
@@ -323,10 +366,17 @@ BWindow::_PresentPending()
 					(rect.bottom + 1) * scale - 1);
 			}
 		}
-		Display()->Present(fSurface, static_cast<const uint8*>(fBackingStore->Bits()),
-			PixelCount(bounds.Width()), PixelCount(bounds.Height()),
-			fBackingStore->BytesPerRow(), fPending.data(),
-			static_cast<int32>(fPending.size()));
+		const uint8* bits = static_cast<const uint8*>(fBackingStore->Bits());
+		int32 width = PixelCount(bounds.Width());
+		int32 height = PixelCount(bounds.Height());
+		int32 count = static_cast<int32>(fPending.size());
+		if (moreToCome) {
+			Display()->PresentBand(fSurface, bits, width, height,
+				fBackingStore->BytesPerRow(), fPending.data(), count);
+		} else {
+			Display()->Present(fSurface, bits, width, height, fBackingStore->BytesPerRow(),
+				fPending.data(), count);
+		}
 	}
 	fPending.clear();
 }

@@ -83,6 +83,20 @@ public:
 								int32 height, int32 bytesPerRow, const BRect* rects,
 								int32 count) = 0;
 
+	// A large update may be drawn and handed over in horizontal bands from the top, so that
+	// the display takes one band while the window draws the next. A display that can hold
+	// bands back and show them with the update's last part, handed to Present, gives the
+	// fewest pixels worth a band; 0, the default, asks for whole updates.
+	virtual	int64			BandPixels() { return 0; }
+
+	// Hands over one band of an update that more will follow (as Present; the window draws
+	// nothing there again before its Present): shown together with that last part.
+	virtual	void			PresentBand(surface_id surface, const uint8* bits, int32 width,
+								int32 height, int32 bytesPerRow, const BRect* rects,
+								int32 count)
+								{ Present(surface, bits, width, height, bytesPerRow, rects,
+									count); }
+
 	// Waits until the screen shows every frame handed to Present before the call (one for a
 	// hidden surface counts once the display has taken it), at most timeout microseconds;
 	// false when the time ran out. For benchmarks that time what reaches the screen; a

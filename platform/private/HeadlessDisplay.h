@@ -25,6 +25,7 @@ struct HeadlessSurfaceInfo {
 	bool			modal = false;
 	surface_id		transientFor = -1;	// the surface of the window it belongs to
 	int32			presents = 0;	// number of Present calls so far
+	int32			bands = 0;		// number of PresentBand calls so far
 };
 
 // An in-memory screen for tests: it keeps the latest pixels of every surface and lets a test
@@ -50,6 +51,10 @@ public:
 	virtual	void			Present(surface_id surface, const uint8* bits, int32 width,
 								int32 height, int32 bytesPerRow, const BRect* rects,
 								int32 count);
+	virtual	int64			BandPixels();
+	virtual	void			PresentBand(surface_id surface, const uint8* bits, int32 width,
+								int32 height, int32 bytesPerRow, const BRect* rects,
+								int32 count);
 	virtual	BRect			ScreenFrame();
 	virtual	int32			Scale();
 	virtual	BString			ClipboardText();
@@ -61,6 +66,10 @@ public:
 	// modifiers given with an event are added to the held ones and stay in modifiers()
 	// until the next injected event, since windows handle their input later.
 			void			SetScreenSize(int32 width, int32 height);
+			// Updates of this many pixels or more come in bands (0, the default: never).
+			// Each band's pixels are taken as it is handed over, so a band handed over
+			// before its drawing was done shows in the grabbed images.
+			void			SetBandPixels(int64 pixels);
 			void			MouseDown(BPoint screenPoint,
 								uint32 buttons = B_PRIMARY_MOUSE_BUTTON,
 								uint32 modifiers = 0, int32 clicks = 1);
@@ -135,6 +144,7 @@ private:
 			surface_id		fHoverSurface;
 			surface_id		fFocusSurface;
 			BPoint			fPointer;
+			int64			fBandPixels = 0;
 };
 
 // The headless display when it is the active backend, else null.

@@ -121,10 +121,10 @@ public:
 				Show();
 				break;
 			case 8:
-				ResizeTo(1299, 899);
+				ResizeTo(1899, 1199);
 				break;
 			case 9:
-				// All of it changes: over a million pixels.
+				// All of it changes: over two million pixels, drawn and handed over in bands.
 				fView->SetViewColor(make_color(30, 180, 60));
 				fView->Invalidate();
 				break;

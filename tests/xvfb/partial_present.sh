@@ -69,25 +69,25 @@ run_once() {
 		"100,100,$GREY"
 
 	step 8
-	# Grown to 1300 x 900.
-	expect_geometry PartialPresent "100 100 1300 900" 3
-	expect_pixels "1399,999,$GREY" "1000,500,$GREY" "100,999,$GREY" "120,120,$RED" \
+	# Grown to 1900 x 1200.
+	expect_geometry PartialPresent "100 100 1900 1200" 3
+	expect_pixels "1999,1299,$GREY" "1000,500,$GREY" "100,1299,$GREY" "120,120,$RED" \
 		"160,250,$BLUE"
 
 	step 9
 	# All green but for the marks.
-	expect_pixels "1399,999,$GREEN" "1000,500,$GREEN" "100,100,$GREEN" "100,999,$GREEN" \
-		"1399,100,$GREEN" "120,120,$RED" "160,250,$BLUE" "400,300,$RED"
+	expect_pixels "1999,1299,$GREEN" "1000,500,$GREEN" "100,100,$GREEN" "100,1299,$GREEN" \
+		"1999,100,$GREEN" "1000,1000,$GREEN" "120,120,$RED" "160,250,$BLUE" "400,300,$RED"
 
 	step 10
-	expect_pixels "1399,999,$GREEN" "1000,500,$GREEN" "100,100,$GREEN" "100,999,$GREEN" \
-		"1399,100,$GREEN" "120,120,$RED" "160,250,$BLUE" "400,300,$RED"
+	expect_pixels "1999,1299,$GREEN" "1000,500,$GREEN" "100,100,$GREEN" "100,1299,$GREEN" \
+		"1999,100,$GREEN" "1000,1000,$GREEN" "120,120,$RED" "160,250,$BLUE" "400,300,$RED"
 	kill "$PROGRAM_PID" 2>/dev/null
 	wait "$PROGRAM_PID" 2>/dev/null
 	echo "ok: $RUN"
 }
 
-start_xvfb 1600x1200
+start_xvfb 2200x1500
 run_once plain
 
 start_openbox

@@ -24,6 +24,7 @@ struct HeadlessDisplay::Surface {
 	BRect				frame;
 	bool				visible = false;
 	int32				presents = 0;
+	int32				bands = 0;
 	PresentedImage		image;
 };
 
@@ -215,6 +216,39 @@ HeadlessDisplay::Present(surface_id id, const uint8* bits, int32 width, int32 he
 
 	surface->image.CopyFrom(bits, width, height, bytesPerRow, rects, count);
 	surface->presents++;
+}
+
+
+int64
+HeadlessDisplay::BandPixels()
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	return fBandPixels;
+}
+
+
+void
+HeadlessDisplay::SetBandPixels(int64 pixels)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fBandPixels = std::max<int64>(pixels, 0);
+}
+
+
+void
+HeadlessDisplay::PresentBand(surface_id id, const uint8* bits, int32 width, int32 height,
+	int32 bytesPerRow, const BRect* rects, int32 count)
+{
+	if (bits == nullptr || width <= 0 || height <= 0)
+		return;
+
+	std::lock_guard<std::mutex> lock(fLock);
+	Surface* surface = _Find(id);
+	if (surface == nullptr)
+		return;
+
+	surface->image.CopyFrom(bits, width, height, bytesPerRow, rects, count);
+	surface->bands++;
 }
 
 
@@ -474,6 +508,7 @@ HeadlessDisplay::GetSurfaceInfo(BWindow* window, HeadlessSurfaceInfo* info)
 	info->modal = surface->spec.modal;
 	info->transientFor = surface->spec.transientFor;
 	info->presents = surface->presents;
+	info->bands = surface->bands;
 	return true;
 }
 
@@ -494,6 +529,7 @@ HeadlessDisplay::Surfaces()
 		info.modal = surface->spec.modal;
 		info.transientFor = surface->spec.transientFor;
 		info.presents = surface->presents;
+		info.bands = surface->bands;
 		list.push_back(info);
 	}
 	return list;

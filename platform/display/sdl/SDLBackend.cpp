@@ -315,6 +315,31 @@ BPrivate::SDLBackend::ActivateSurface(surface_id id)
 }
 
 
+// Whether a window thread's backing store may be lent for this surface now. frontLock held.
+static bool
+MayLend(const BPrivate::SDLSurface& surface, const uint8* bits, int32 width, int32 height,
+	int32 bytesPerRow)
+{
+	return surface.takesLoans && bits != nullptr && width == surface.front.Width()
+		&& height == surface.front.Height() && bytesPerRow >= width * 4
+		&& (surface.lentBands.empty() || surface.lentBits == bits);
+}
+
+
+// Adds a part of an update to the loan. frontLock held.
+static void
+AddToLoan(BPrivate::SDLSurface& surface, const uint8* bits, int32 bytesPerRow,
+	BPrivate::IntRect covered, const BRect* rects, int32 count)
+{
+	surface.lentBits = bits;
+	surface.lentBytesPerRow = bytesPerRow;
+	surface.lentShown = false;
+	if (covered.left <= covered.right && covered.top <= covered.bottom)
+		surface.lentBands.push_back(covered);
+	surface.lentRects.insert(surface.lentRects.end(), rects, rects + count);
+}
+
+
 void
 BPrivate::SDLBackend::Present(surface_id id, const uint8* bits, int32 width, int32 height,
 	int32 bytesPerRow, const BRect* rects, int32 count)
@@ -322,32 +347,47 @@ BPrivate::SDLBackend::Present(surface_id id, const uint8* bits, int32 width, int
 	SurfaceRef surface = FindSurface(id);
 	if (!surface)
 		return;
+	// Null rectangles stand for the whole frame.
+	BRect whole(0, 0, float(width) - 1, float(height) - 1);
+	if (rects == nullptr) {
+		rects = &whole;
+		count = 1;
+	}
 	{
 		std::unique_lock<std::mutex> locker(surface->frontLock);
 		PresentedImage& front = surface->front;
-		IntRect lent = { 0, 0, -1, -1 };
+		bool banded = !surface->lentRects.empty();
+		bool lending = MayLend(*surface, bits, width, height, bytesPerRow);
+		IntRect covered = { 0, 0, -1, -1 };
 		int64 pixels = 0;
-		if (surface->takesLoans && bits != nullptr && width == front.Width()
-			&& height == front.Height() && bytesPerRow >= width * 4)
-			lent = front.Covered(rects, count, pixels);
-		if (pixels >= kLendPixels) {
-			surface->lentBits = bits;
-			surface->lentBytesPerRow = bytesPerRow;
-			surface->lentRect = lent;
-			surface->lentShown = false;
-			{
-				std::lock_guard<std::mutex> counting(fScreenLock);
-				fHandedFrames++;
-			}
-			PushWakeEvent(fPresentPending);
-			// Bounded, should the main thread be held up: then the loan is copied as usual.
-			surface->loanReturned.wait_for(locker, std::chrono::milliseconds(kLoanWait),
-				[&surface]() { return surface->lentBits == nullptr || surface->lentShown; });
-			bool shown = surface->lentBits != nullptr && surface->lentShown;
+		if (lending)
+			covered = front.Covered(rects, count, pixels);
+		if (banded || pixels >= kLendPixels) {
+			if (lending) {
+				AddToLoan(*surface, bits, bytesPerRow, covered, rects, count);
+				surface->lentComplete = true;
+				{
+					std::lock_guard<std::mutex> counting(fScreenLock);
+					fHandedFrames++;
+				}
+				PushWakeEvent(fPresentPending);
+				// Bounded, should the main thread be held up: then the loan is copied as
+				// usual.
+				surface->loanReturned.wait_for(locker, std::chrono::milliseconds(kLoanWait),
+					[&surface]() { return surface->lentBits == nullptr || surface->lentShown; });
+			} else
+				surface->lentRects.insert(surface->lentRects.end(), rects, rects + count);
+			bool shown = lending && surface->lentBits != nullptr && surface->lentShown;
+			std::vector<BRect> parts;
+			parts.swap(surface->lentRects);
 			surface->lentBits = nullptr;
+			surface->lentBands.clear();
+			surface->lentCopied = 0;
+			surface->lentComplete = false;
 			IntRect dirty = front.Dirty();
 			bool hadDirty = front.HasDirty();
-			front.CopyFrom(bits, width, height, bytesPerRow, rects, count);
+			front.CopyFrom(bits, width, height, bytesPerRow, parts.data(),
+				static_cast<int32>(parts.size()));
 			if (shown) {
 				// The window holds this part already; only what was dirty before still is.
 				if (hadDirty)
@@ -355,6 +395,12 @@ BPrivate::SDLBackend::Present(surface_id id, const uint8* bits, int32 width, int
 				else
 					front.ClearDirty();
 				return;
+			}
+			if (!lending) {
+				if (!front.HasDirty())
+					return;
+				std::lock_guard<std::mutex> counting(fScreenLock);
+				fHandedFrames++;
 			}
 		} else {
 			front.CopyFrom(bits, width, height, bytesPerRow, rects, count);
@@ -364,6 +410,36 @@ BPrivate::SDLBackend::Present(surface_id id, const uint8* bits, int32 width, int
 			fHandedFrames++;
 		}
 	}
+	PushWakeEvent(fPresentPending);
+}
+
+
+int64
+BPrivate::SDLBackend::BandPixels()
+{
+	// Only a window's own surface takes loans, and so bands.
+	return fWindowSurfaces ? kLendPixels : 0;
+}
+
+
+void
+BPrivate::SDLBackend::PresentBand(surface_id id, const uint8* bits, int32 width,
+	int32 height, int32 bytesPerRow, const BRect* rects, int32 count)
+{
+	SurfaceRef surface = FindSurface(id);
+	if (!surface || rects == nullptr || count <= 0)
+		return;
+	std::lock_guard<std::mutex> locker(surface->frontLock);
+	PresentedImage& front = surface->front;
+	if (!MayLend(*surface, bits, width, height, bytesPerRow)) {
+		// Into the front image, to be shown with the rest; earlier lent bands follow it there.
+		front.CopyFrom(bits, width, height, bytesPerRow, rects, count);
+		if (!surface->lentRects.empty())
+			surface->lentRects.insert(surface->lentRects.end(), rects, rects + count);
+		return;
+	}
+	int64 pixels = 0;
+	AddToLoan(*surface, bits, bytesPerRow, front.Covered(rects, count, pixels), rects, count);
 	PushWakeEvent(fPresentPending);
 }
 

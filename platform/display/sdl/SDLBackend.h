@@ -49,6 +49,10 @@ public:
 	virtual	void			Present(surface_id surface, const uint8* bits, int32 width,
 								int32 height, int32 bytesPerRow, const BRect* rects,
 								int32 count) override;
+	virtual	int64			BandPixels() override;
+	virtual	void			PresentBand(surface_id surface, const uint8* bits, int32 width,
+								int32 height, int32 bytesPerRow, const BRect* rects,
+								int32 count) override;
 	virtual	bool			WaitForScreen(bigtime_t timeout) override;
 	virtual	BRect			ScreenFrame() override;
 	virtual	int32			Scale() override { return fScale; }

@@ -30,13 +30,18 @@ struct SDLSurface {
 
 	// A large change is lent instead: the main thread copies it straight from the window's
 	// backing store into the window's surface while the window thread waits in Present (so
-	// draws nothing), then the window thread brings the front image up to date. Guarded by
-	// frontLock; the main thread allows loans only while the window's surface holds our
-	// last frame.
+	// draws nothing there), then the window thread brings the front image up to date. An
+	// update drawn in bands lends each band as it is done, and the main thread copies it
+	// while the next is drawn; the window is shown the whole once the last part came in
+	// Present. Guarded by frontLock; the main thread allows loans only while the window's
+	// surface holds our last frame.
 	bool				takesLoans = false;
 	const uint8*		lentBits = nullptr;
 	int32				lentBytesPerRow = 0;
-	IntRect				lentRect = { 0, 0, -1, -1 };
+	std::vector<IntRect> lentBands;		// what each lent part covers, from the top
+	std::vector<BRect>	lentRects;		// the rectangles handed over with them
+	size_t				lentCopied = 0;	// bands already in the window's surface
+	bool				lentComplete = false;	// the last part came: show them
 	bool				lentShown = false;	// copied to the window, not given back unused
 	std::condition_variable loanReturned;
 
@@ -53,6 +58,7 @@ struct SDLSurface {
 	bool				windowSurfaceStale = true;
 	int32				filledWidth = 0;	// the size of the frame copied into it
 	int32				filledHeight = 0;
+	SDL_Rect			heldBack = { 0, 0, 0, 0 };	// copied in, not yet shown: more to come
 	int32				outputHeight = 0;
 	uint32				windowID = 0;
 	int32				x = 0;		// where we want the content area, in screen coordinates

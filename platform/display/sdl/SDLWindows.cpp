@@ -460,6 +460,7 @@ BPrivate::SDLBackend::PresentToWindowSurface(SDLSurface& surface)
 	};
 	int32 frontWidth;
 	int32 frontHeight;
+	bool holdBack;
 	{
 		std::lock_guard<std::mutex> locker(surface.frontLock);
 		PresentedImage& front = surface.front;
@@ -474,13 +475,19 @@ BPrivate::SDLBackend::PresentToWindowSurface(SDLSurface& surface)
 			copy(front.Row(0), front.BytesPerRow(), front.Dirty());
 			front.ClearDirty();
 		}
-		// Lent by a window thread waiting in Present: newer than the front image, until that
-		// thread has copied it in (a whole frame must take it again meanwhile).
-		if (surface.lentBits != nullptr && (!surface.lentShown || whole)) {
-			copy(surface.lentBits, surface.lentBytesPerRow, surface.lentRect);
-			surface.lentShown = true;
-			surface.loanReturned.notify_all();
+		// Lent by a window thread: newer than the front image, until that thread has copied
+		// it in (a whole frame must take it again meanwhile). Bands of an update still being
+		// drawn go into the window's surface now, and out to the screen with the last.
+		if (surface.lentBits != nullptr) {
+			for (size_t i = whole ? 0 : surface.lentCopied; i < surface.lentBands.size(); i++)
+				copy(surface.lentBits, surface.lentBytesPerRow, surface.lentBands[i]);
+			surface.lentCopied = surface.lentBands.size();
+			if (surface.lentComplete && !surface.lentShown) {
+				surface.lentShown = true;
+				surface.loanReturned.notify_all();
+			}
 		}
+		holdBack = surface.lentBits != nullptr && !surface.lentComplete;
 		surface.takesLoans = true;
 	}
 	if (whole) {
@@ -495,6 +502,15 @@ BPrivate::SDLBackend::PresentToWindowSurface(SDLSurface& surface)
 		surface.filledHeight = frontHeight;
 		surface.needsPresent = true;
 	}
+	if (surface.heldBack.w > 0 && changed.w > 0)
+		SDL_UnionRect(&changed, &surface.heldBack, &changed);
+	else if (surface.heldBack.w > 0)
+		changed = surface.heldBack;
+	if (holdBack) {
+		surface.heldBack = changed;
+		return;
+	}
+	surface.heldBack = SDL_Rect{ 0, 0, 0, 0 };
 	if (surface.needsPresent) {
 		surface.needsPresent = false;
 		if (SDL_UpdateWindowSurface(surface.window) != 0)

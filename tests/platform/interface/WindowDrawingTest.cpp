@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 using namespace WindowTest;
@@ -665,4 +666,59 @@ TEST_F(DrawingTest, AChildHiddenByItsParentsDrawUncoversTheParent)
 	EXPECT_EQ(PixelAt(fWindow, 12, 12), kBlue);
 	EXPECT_NE(PixelAt(fWindow, 14, 12), kBlue);
 	EXPECT_NE(PixelAt(fWindow, 14, 12), kRed);
+}
+
+
+TEST_F(DrawingTest, ALargeUpdateComesInBandsEachDrawnBeforeItIsHandedOver)
+{
+	FillView* view = new FillView(fWindow->Bounds(), "field", kBlue, B_FOLLOW_ALL);
+	fBack->AddChild(view);
+	Show();
+	BPrivate::HeadlessDisplay* screen = Screen();
+	struct BandsOff {
+		BPrivate::HeadlessDisplay* screen;
+		~BandsOff() { screen->SetBandPixels(0); }
+	} bandsOff = {screen};
+	// 20,000 pixels: ten bands' worth, but never more than eight bands.
+	screen->SetBandPixels(2000);
+
+	struct Case {
+		BRect	invalid;
+		int32	bands;		// handed over before the last part
+		int32	draws;
+	} cases[] = {
+		{fWindow->Bounds(), 7, 8},
+		{BRect(10, 10, 29, 29), 0, 1},		// too small to split
+		{BRect(0, 0, 199, 29), 2, 3},		// 6,000 pixels: three bands
+	};
+	rgb_color colors[] = {kGreen, kRed, kBlue};
+	for (size_t i = 0; i < std::size(cases); i++) {
+		const Case& c = cases[i];
+		SCOPED_TRACE(i);
+		BPrivate::HeadlessSurfaceInfo before;
+		ASSERT_TRUE(screen->GetSurfaceInfo(fWindow, &before));
+		int32 drawsBefore = 0;
+		fWindow->Call([&] {
+			drawsBefore = view->draws;
+			view->color = colors[i];
+			view->Invalidate(c.invalid);
+			fWindow->UpdateIfNeeded();
+		});
+		BPrivate::HeadlessSurfaceInfo after;
+		ASSERT_TRUE(screen->GetSurfaceInfo(fWindow, &after));
+		EXPECT_EQ(after.bands - before.bands, c.bands);
+		EXPECT_EQ(after.presents - before.presents, 1);
+		fWindow->Call([&] { EXPECT_EQ(view->draws - drawsBefore, c.draws); });
+
+		// The display takes each band's pixels as it comes: a band handed over before it
+		// was drawn would still show the old colour.
+		std::unique_ptr<BBitmap> grab = Grab(fWindow);
+		ASSERT_NE(grab, nullptr);
+		int32 wrong = 0;
+		for (int32 y = int32(c.invalid.top); y <= int32(c.invalid.bottom); y++) {
+			for (int32 x = int32(c.invalid.left); x <= int32(c.invalid.right); x++)
+				wrong += PixelAt(grab.get(), x, y) != colors[i];
+		}
+		EXPECT_EQ(wrong, 0);
+	}
 }
