@@ -7,6 +7,19 @@
 
 namespace {
 
+// More parts than this cost more calls than the pixels between them.
+const size_t kMaxDirtyParts = 8;
+
+
+// Overlapping or side by side: one copy of their union costs no more than two.
+bool
+Touching(const BPrivate::IntRect& a, const BPrivate::IntRect& b)
+{
+	return a.left <= b.right + 1 && b.left <= a.right + 1 && a.top <= b.bottom + 1
+		&& b.top <= a.bottom + 1;
+}
+
+
 bool
 ToIntRect(const BRect& rect, BPrivate::IntRect& result)
 {
@@ -111,5 +124,44 @@ BPrivate::PresentedImage::_Copy(const uint8* bits, int32 bytesPerRow, IntRect r)
 			bits + static_cast<size_t>(y) * bytesPerRow + static_cast<size_t>(r.left) * 4,
 			rowBytes);
 	}
-	fDirty = UnionOf(fDirty, r);
+	_AddDirty(r);
+}
+
+
+BPrivate::IntRect
+BPrivate::PresentedImage::Dirty() const
+{
+	IntRect box = { 0, 0, -1, -1 };
+	for (const IntRect& part : fDirty)
+		box = UnionOf(box, part);
+	return box;
+}
+
+
+void
+BPrivate::PresentedImage::MarkAllDirty()
+{
+	fDirty.clear();
+	if (fWidth > 0 && fHeight > 0)
+		fDirty.push_back(IntRect{ 0, 0, fWidth - 1, fHeight - 1 });
+}
+
+
+void
+BPrivate::PresentedImage::_AddDirty(IntRect rect)
+{
+	// A grown part may now touch others: join until none does.
+	for (size_t i = 0; i < fDirty.size();) {
+		if (Touching(fDirty[i], rect)) {
+			rect = UnionOf(rect, fDirty[i]);
+			fDirty.erase(fDirty.begin() + static_cast<ptrdiff_t>(i));
+			i = 0;
+		} else
+			i++;
+	}
+	fDirty.push_back(rect);
+	if (fDirty.size() > kMaxDirtyParts) {
+		IntRect box = Dirty();
+		fDirty.assign(1, box);
+	}
 }

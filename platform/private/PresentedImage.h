@@ -31,12 +31,16 @@ public:
 			// is black.
 			void			Resize(int32 width, int32 height);
 
-			bool			HasDirty() const { return fDirty.right >= fDirty.left
-								&& fDirty.bottom >= fDirty.top; }
-			IntRect			Dirty() const { return fDirty; }
-			void			MarkAllDirty() { fDirty = IntRect{ 0, 0, fWidth - 1, fHeight - 1 }; }
-			void			ClearDirty() { fDirty = IntRect{ 0, 0, -1, -1 }; }
-			void			SetDirty(IntRect dirty) { fDirty = dirty; }
+			// What changed is kept as a few rectangles apart from one another (a click on a
+			// tile far from the face changes two small ones, not all between them); ones
+			// that touch or overlap are joined, and past a handful they become their
+			// bounding box.
+			bool			HasDirty() const { return !fDirty.empty(); }
+			IntRect			Dirty() const;	// the bounding box; empty when none
+			const std::vector<IntRect>& DirtyParts() const { return fDirty; }
+			void			MarkAllDirty();
+			void			ClearDirty() { fDirty.clear(); }
+			void			SetDirtyParts(const std::vector<IntRect>& parts) { fDirty = parts; }
 
 			// The smallest rectangle within the image holding every pixel CopyFrom would
 			// take from these rectangles (null: the whole image); empty when none. Adds
@@ -45,11 +49,12 @@ public:
 
 private:
 			void			_Copy(const uint8* bits, int32 bytesPerRow, IntRect rect);
+			void			_AddDirty(IntRect rect);
 
 			std::vector<uint8> fPixels;
 			int32			fWidth = 0;
 			int32			fHeight = 0;
-			IntRect			fDirty = { 0, 0, -1, -1 };
+			std::vector<IntRect> fDirty;
 };
 
 }	// namespace BPrivate

@@ -384,16 +384,12 @@ BPrivate::SDLBackend::Present(surface_id id, const uint8* bits, int32 width, int
 			surface->lentBands.clear();
 			surface->lentCopied = 0;
 			surface->lentComplete = false;
-			IntRect dirty = front.Dirty();
-			bool hadDirty = front.HasDirty();
+			std::vector<IntRect> dirty = front.DirtyParts();
 			front.CopyFrom(bits, width, height, bytesPerRow, parts.data(),
 				static_cast<int32>(parts.size()));
 			if (shown) {
 				// The window holds this part already; only what was dirty before still is.
-				if (hadDirty)
-					front.SetDirty(dirty);
-				else
-					front.ClearDirty();
+				front.SetDirtyParts(dirty);
 				return;
 			}
 			if (!lending) {

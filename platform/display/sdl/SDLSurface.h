@@ -58,7 +58,9 @@ struct SDLSurface {
 	bool				windowSurfaceStale = true;
 	int32				filledWidth = 0;	// the size of the frame copied into it
 	int32				filledHeight = 0;
-	SDL_Rect			heldBack = { 0, 0, 0, 0 };	// copied in, not yet shown: more to come
+	// Copied into the window's surface, not yet shown: held back while an update's bands
+	// come in.
+	std::vector<SDL_Rect> unshownRects;
 	int32				outputHeight = 0;
 	uint32				windowID = 0;
 	int32				x = 0;		// where we want the content area, in screen coordinates

@@ -426,7 +426,8 @@ BPrivate::SDLBackend::PresentToWindowSurface(SDLSurface& surface)
 	}
 	// A new surface holds nothing of ours: fill all of it.
 	bool whole = surface.windowSurfaceStale || target != surface.windowSurface;
-	SDL_Rect changed = {0, 0, 0, 0};
+	// Kept from a call that held them back while an update's bands came in.
+	std::vector<SDL_Rect>& changed = surface.unshownRects;
 	uint8* pixels = static_cast<uint8*>(target->pixels);
 	uint32 format = target->format->format;
 	// Copies a rectangle of our pixels into the window's surface; adds what it took to changed.
@@ -453,10 +454,7 @@ BPrivate::SDLBackend::PresentToWindowSurface(SDLSurface& surface)
 					+ static_cast<size_t>(rect.x) * target->format->BytesPerPixel,
 				target->pitch);
 		}
-		if (changed.w <= 0)
-			changed = rect;
-		else
-			SDL_UnionRect(&changed, &rect, &changed);
+		changed.push_back(rect);
 	};
 	int32 frontWidth;
 	int32 frontHeight;
@@ -471,10 +469,9 @@ BPrivate::SDLBackend::PresentToWindowSurface(SDLSurface& surface)
 			whole = true;
 		if (whole)
 			front.MarkAllDirty();
-		if (front.HasDirty()) {
-			copy(front.Row(0), front.BytesPerRow(), front.Dirty());
-			front.ClearDirty();
-		}
+		for (const IntRect& part : front.DirtyParts())
+			copy(front.Row(0), front.BytesPerRow(), part);
+		front.ClearDirty();
 		// Lent by a window thread: newer than the front image, until that thread has copied
 		// it in (a whole frame must take it again meanwhile). Bands of an update still being
 		// drawn go into the window's surface now, and out to the screen with the last.
@@ -502,23 +499,18 @@ BPrivate::SDLBackend::PresentToWindowSurface(SDLSurface& surface)
 		surface.filledHeight = frontHeight;
 		surface.needsPresent = true;
 	}
-	if (surface.heldBack.w > 0 && changed.w > 0)
-		SDL_UnionRect(&changed, &surface.heldBack, &changed);
-	else if (surface.heldBack.w > 0)
-		changed = surface.heldBack;
-	if (holdBack) {
-		surface.heldBack = changed;
+	if (holdBack)
 		return;
-	}
-	surface.heldBack = SDL_Rect{ 0, 0, 0, 0 };
 	if (surface.needsPresent) {
 		surface.needsPresent = false;
 		if (SDL_UpdateWindowSurface(surface.window) != 0)
 			surface.windowSurfaceStale = surface.needsPresent = true;
-	} else if (changed.w > 0) {
-		if (SDL_UpdateWindowSurfaceRects(surface.window, &changed, 1) != 0)
+	} else if (!changed.empty()) {
+		if (SDL_UpdateWindowSurfaceRects(surface.window, changed.data(),
+				static_cast<int>(changed.size())) != 0)
 			surface.windowSurfaceStale = surface.needsPresent = true;
 	}
+	changed.clear();
 }
 
 

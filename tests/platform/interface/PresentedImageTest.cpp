@@ -137,3 +137,60 @@ TEST(PresentedImageTest, ResizeKeepsWhatStillFits)
 	EXPECT_TRUE(Copied(image, 2, 3));
 	EXPECT_EQ(image.Row(7)[0], 0) << "new rows are black";
 }
+
+
+TEST(PresentedImageTest, ChangesFarApartStaySeparatePartsAndTouchingOnesJoin)
+{
+	struct Case {
+		const char*				name;
+		std::vector<BRect>		rects;		// copied one call each, in this order
+		std::vector<IntRect>	parts;		// the dirty parts afterwards, in any order
+	} cases[] = {
+		{ "far apart", { BRect(1, 1, 2, 2), BRect(50, 30, 51, 31) },
+			{ { 1, 1, 2, 2 }, { 50, 30, 51, 31 } } },
+		{ "side by side", { BRect(1, 1, 2, 2), BRect(3, 1, 4, 2) }, { { 1, 1, 4, 2 } } },
+		{ "overlapping", { BRect(1, 1, 5, 5), BRect(4, 4, 8, 8) }, { { 1, 1, 8, 8 } } },
+		{ "a join that reaches a third", { BRect(0, 0, 1, 1), BRect(10, 0, 11, 1),
+			BRect(2, 0, 9, 1) }, { { 0, 0, 11, 1 } } },
+		{ "a diagonal gap of a pixel", { BRect(0, 0, 1, 1), BRect(3, 3, 4, 4) },
+			{ { 0, 0, 1, 1 }, { 3, 3, 4, 4 } } },
+	};
+	Store store(64, 40, 256);
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		PresentedImage image;
+		image.CopyFrom(store.bytes.data(), 64, 40, 256, nullptr, 0);
+		image.ClearDirty();
+		for (const BRect& rect : c.rects)
+			image.CopyFrom(store.bytes.data(), 64, 40, 256, &rect, 1);
+		std::vector<IntRect> parts = image.DirtyParts();
+		ASSERT_EQ(parts.size(), c.parts.size());
+		for (const IntRect& expected : c.parts) {
+			bool found = false;
+			for (const IntRect& part : parts) {
+				found |= part.left == expected.left && part.top == expected.top
+					&& part.right == expected.right && part.bottom == expected.bottom;
+			}
+			EXPECT_TRUE(found) << expected.left << "," << expected.top << " - "
+				<< expected.right << "," << expected.bottom;
+		}
+	}
+
+	// One scattered change too many makes the parts their bounding box, which holds them all.
+	PresentedImage image;
+	image.CopyFrom(store.bytes.data(), 64, 40, 256, nullptr, 0);
+	image.ClearDirty();
+	for (int32 i = 0; i < 8; i++) {
+		BRect rect(i * 5, i * 3, i * 5, i * 3);
+		image.CopyFrom(store.bytes.data(), 64, 40, 256, &rect, 1);
+	}
+	EXPECT_EQ(image.DirtyParts().size(), 8u);
+	BRect ninth(40, 24, 40, 24);
+	image.CopyFrom(store.bytes.data(), 64, 40, 256, &ninth, 1);
+	ASSERT_EQ(image.DirtyParts().size(), 1u);
+	IntRect box = image.Dirty();
+	EXPECT_EQ(box.left, 0);
+	EXPECT_EQ(box.top, 0);
+	EXPECT_EQ(box.right, 40);
+	EXPECT_EQ(box.bottom, 24);
+}
