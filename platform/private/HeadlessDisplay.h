@@ -110,9 +110,12 @@ public:
 private:
 	struct Surface;
 
-	// Only _Owners takes the lock; every other private call expects it held.
+	// Only _Owners and _Take take the lock; every other private call expects it held.
 			std::vector<BLooper*> _Owners();
 			Surface*		_Find(surface_id id);
+			void			_Take(surface_id id, const uint8* bits, int32 width,
+								int32 height, int32 bytesPerRow, const BRect* rects,
+								int32 count, bool band);
 			Surface*		_FindByOwner(BLooper* owner);
 			Surface*		_TopAt(BPoint screenPoint);
 			void			_Raise(Surface* surface);

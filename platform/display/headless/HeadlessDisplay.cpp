@@ -206,6 +206,15 @@ void
 HeadlessDisplay::Present(surface_id id, const uint8* bits, int32 width, int32 height,
 	int32 bytesPerRow, const BRect* rects, int32 count)
 {
+	_Take(id, bits, width, height, bytesPerRow, rects, count, false);
+}
+
+
+// A band is shown as it comes: what a test grabs is what was handed over.
+void
+HeadlessDisplay::_Take(surface_id id, const uint8* bits, int32 width, int32 height,
+	int32 bytesPerRow, const BRect* rects, int32 count, bool band)
+{
 	if (bits == nullptr || width <= 0 || height <= 0)
 		return;
 
@@ -215,7 +224,10 @@ HeadlessDisplay::Present(surface_id id, const uint8* bits, int32 width, int32 he
 		return;
 
 	surface->image.CopyFrom(bits, width, height, bytesPerRow, rects, count);
-	surface->presents++;
+	if (band)
+		surface->bands++;
+	else
+		surface->presents++;
 }
 
 
@@ -239,16 +251,7 @@ void
 HeadlessDisplay::PresentBand(surface_id id, const uint8* bits, int32 width, int32 height,
 	int32 bytesPerRow, const BRect* rects, int32 count)
 {
-	if (bits == nullptr || width <= 0 || height <= 0)
-		return;
-
-	std::lock_guard<std::mutex> lock(fLock);
-	Surface* surface = _Find(id);
-	if (surface == nullptr)
-		return;
-
-	surface->image.CopyFrom(bits, width, height, bytesPerRow, rects, count);
-	surface->bands++;
+	_Take(id, bits, width, height, bytesPerRow, rects, count, true);
 }
 
 
