@@ -77,8 +77,10 @@ Layout()
 uint16
 MineColumn(uint16 offset)
 {
-	uint16 x = uint16(sWidth * 8 / 15 + offset);
-	return uint16(x + (x % 2));
+	// Mines lie an even number of columns from the first, whatever its parity.
+	uint16 first = uint16(sWidth * 8 / 15);
+	uint16 x = uint16(first + offset);
+	return uint16(x + (x - first) % 2);
 }
 
 
