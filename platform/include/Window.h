@@ -218,6 +218,7 @@ private:
 			void			_Invalidate(BRect windowRect);
 			void			_Update();
 			std::vector<BRect> _UpdateBands(const std::vector<BRect>& region) const;
+			void			_DrawUpdateRegion(bool moreToCome);
 			void			_DrawView(BView* view);
 			BPrivate::Painter* _BeginDrawing(BView* view);
 			void			_EndDrawing(BView* view, BRect area);

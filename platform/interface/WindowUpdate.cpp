@@ -155,25 +155,24 @@ BWindow::_Update()
 		_PresentPending();
 		return;
 	}
-	std::vector<BRect> region;
-	region.swap(fDirty);
-	std::vector<BRect> bands = _UpdateBands(region);
-	for (size_t i = 0; i < bands.size(); i++) {
-		fUpdateRegion.clear();
-		for (const BRect& rect : region) {
-			BRect part = rect & bands[i];
-			if (part.IsValid())
-				fUpdateRegion.push_back(part);
+	fUpdateRegion.swap(fDirty);
+	fDirty.clear();
+	std::vector<BRect> bands = _UpdateBands(fUpdateRegion);
+	if (bands.empty())
+		_DrawUpdateRegion(false);
+	else {
+		std::vector<BRect> region;
+		region.swap(fUpdateRegion);
+		for (size_t i = 0; i < bands.size(); i++) {
+			fUpdateRegion.clear();
+			for (const BRect& rect : region) {
+				BRect part = rect & bands[i];
+				if (part.IsValid())
+					fUpdateRegion.push_back(part);
+			}
+			if (!fUpdateRegion.empty())
+				_DrawUpdateRegion(i + 1 < bands.size());
 		}
-		if (fUpdateRegion.empty())
-			continue;
-		fInUpdate = true;
-		_DrawView(fTopView);
-		fInUpdate = false;
-		_ForgetPainterView();
-		for (const BRect& rect : fUpdateRegion)
-			IncludeRect(fPending, rect);
-		_PresentPending(i + 1 < bands.size());
 	}
 	fUpdateRegion.clear();
 	_PresentPending();
@@ -186,16 +185,32 @@ BWindow::_Update()
 }
 
 
+// Draws fUpdateRegion and hands it to the display (moreToCome: a band of a larger update).
+void
+BWindow::_DrawUpdateRegion(bool moreToCome)
+{
+	fInUpdate = true;
+	_DrawView(fTopView);
+	fInUpdate = false;
+	_ForgetPainterView();
+	for (const BRect& rect : fUpdateRegion)
+		IncludeRect(fPending, rect);
+	_PresentPending(moreToCome);
+}
+
+
 // A large update, for a display that takes bands, is drawn in horizontal bands from the
 // top, each handed over once drawn: the display copies it while the next is drawn, and
-// shows them all with the last. Otherwise one band, the whole region.
+// shows them all with the last. Empty: draw it whole.
 std::vector<BRect>
 BWindow::_UpdateBands(const std::vector<BRect>& region) const
 {
+	int64 bandPixels = Display()->BandPixels();
+	if (bandPixels <= 0)
+		return {};
 	BRect frame = BPrivate::RegionFrame(region);
-	int64 bandPixels = fShowLevel <= 0 ? Display()->BandPixels() : 0;
-	if (bandPixels <= 0 || !frame.IsValid())
-		return { frame };
+	if (!frame.IsValid())
+		return {};
 	int64 scale = fPainter != NULL ? fPainter->Scale() : 1;
 	int64 pixels = 0;
 	for (const BRect& rect : region)
@@ -203,7 +218,7 @@ BWindow::_UpdateBands(const std::vector<BRect>& region) const
 	int64 rows = frame.IntegerHeight() + 1;
 	int64 count = std::min({ pixels / bandPixels, rows, kMaxUpdateBands });
 	if (count < 2)
-		return { frame };
+		return {};
 	std::vector<BRect> bands;
 	for (int64 i = 0; i < count; i++) {
 		bands.push_back(BRect(frame.left, frame.top + float(rows * i / count), frame.right,
