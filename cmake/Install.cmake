@@ -6,6 +6,7 @@
 #   <prefix>/share/applications/talvane.desktop
 #   <prefix>/share/metainfo/org.talvane.talvane.metainfo.xml
 #   <prefix>/share/icons/hicolor/<size>/apps/talvane.png
+#   <prefix>/share/man/man6/talvane.6
 
 include(GNUInstallDirs)
 
@@ -35,6 +36,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/talvane.desktop
 # Software centres describe the game from this.
 install(FILES ${CMAKE_SOURCE_DIR}/resources/org.talvane.talvane.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+install(FILES ${CMAKE_SOURCE_DIR}/docs/talvane.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 foreach(_size 48 128 256)
   set(_icon ${CMAKE_SOURCE_DIR}/resources/icons/talvane-${_size}.png)

@@ -14,8 +14,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # real-display tests
   xvfb xdotool x11-utils imagemagick openbox python3-pil strace
-  # the installed tree's metainfo check
-  appstream
+  # the installed tree's metainfo check, the manual page check
+  appstream groff-base man-db bsdextrautils
 )
 
 sudo=""

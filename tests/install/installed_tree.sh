@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what a desktop finds there: the game
 # behind the launcher link, the desktop entry naming the class of the game's windows, the
-# icons, and a metainfo file that appstreamcli accepts without errors or warnings.
+# icons, the manual page, and a metainfo file that appstreamcli accepts without errors or
+# warnings.
 #
 #   installed_tree.sh <build folder>
 set -u
@@ -22,6 +23,7 @@ grep -qx 'StartupWMClass=Talvane' "$desktop" || fail "the desktop entry lacks St
 for size in 48 128; do
 	[ -f "$tree/share/icons/hicolor/${size}x${size}/apps/talvane.png" ] || fail "no ${size} px icon"
 done
+[ -f "$tree/share/man/man6/talvane.6" ] || fail "no manual page in share/man/man6"
 metainfo=$(ls "$tree"/share/metainfo/*.metainfo.xml 2>/dev/null)
 [ -n "$metainfo" ] || fail "no metainfo file in share/metainfo"
 grep -q '<launchable type="desktop-id">talvane.desktop</launchable>' "$metainfo" \
