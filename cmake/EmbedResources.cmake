@@ -144,14 +144,14 @@ if(CMAKE_SCRIPT_MODE_FILE)
       endif()
     endforeach()
   endif()
-  string(APPEND code "\n}\t// namespace\n\n")
   if(count GREATER 0)
-    string(APPEND code "extern \"C\" {\n\n")
-    string(APPEND code "extern const BPrivate::EmbeddedResource gTalvaneEmbeddedResources[];\n")
-    string(APPEND code "extern const int32 gTalvaneEmbeddedResourceCount;\n\n")
-    string(APPEND code "const BPrivate::EmbeddedResource gTalvaneEmbeddedResources[] = {\n${table}};\n")
-    string(APPEND code "const int32 gTalvaneEmbeddedResourceCount = ${count};\n\n}\n")
+    string(APPEND code "\nconst BPrivate::EmbeddedResource kTable[] = {\n${table}};\n\n")
+    # Registered before main(); the object is linked into the program whole, being an
+    # object library's.
+    string(APPEND code "[[maybe_unused]] const bool sRegistered\n")
+    string(APPEND code "\t= (BPrivate::SetEmbeddedResources(kTable, ${count}), true);\n")
   endif()
+  string(APPEND code "\n}\t// namespace\n")
   # Only touch the output when it changed, so unrelated edits do not relink everything.
   if(EXISTS "${OUTPUT}")
     file(READ "${OUTPUT}" previous)
@@ -199,11 +199,11 @@ add_custom_command(
   VERBATIM)
 
 add_library(talvane_resources OBJECT "${_talvane_resource_source}")
-target_include_directories(talvane_resources PRIVATE
-  "${_talvane_root}/platform/include" "${_talvane_root}/platform/private")
+# The data registers itself with the storage kit, which every program that embeds it links.
+target_link_libraries(talvane_resources PUBLIC platform_storage)
 
-# Links the embedded resources into a program. The platform finds them through weak
-# symbols, so a program that never calls this still links and simply has no resources.
+# Links the embedded resources into a program; they register themselves with the storage kit
+# before main(), so a program that never calls this still links and simply has no resources.
 function(talvane_embed_resources target)
   target_link_libraries(${target} PRIVATE talvane_resources)
 endfunction()

@@ -19,15 +19,6 @@
 #include "LooperState.h"
 
 
-namespace BPrivate {
-class DisplayBackend;
-// The interface kit's display, when the program has one. A backend that must own the main
-// thread installs its main-loop hook when it opens, so it opens here, before the loop starts,
-// even if the program makes its first window only later.
-DisplayBackend* Display() __attribute__((weak));
-void StartDisplayWarmUp() __attribute__((weak));
-}	// namespace BPrivate
-
 using namespace BPrivate;
 
 BApplication* be_app = nullptr;
@@ -37,6 +28,7 @@ BMessenger be_app_messenger;
 namespace {
 
 std::atomic<MainLoopHook*> sMainLoopHook{nullptr};
+std::atomic<const ApplicationDisplay*> sApplicationDisplay{nullptr};
 
 struct WindowEntry {
 	BWindow*	window;
@@ -76,6 +68,13 @@ void
 SetMainLoopHook(MainLoopHook* hook)
 {
 	sMainLoopHook.store(hook);
+}
+
+
+void
+SetApplicationDisplay(const ApplicationDisplay* display)
+{
+	sApplicationDisplay.store(display);
 }
 
 
@@ -223,8 +222,8 @@ BApplication::_Init(const char* signature, status_t* error)
 	be_app_messenger = BMessenger(this);
 	// The display opens with the first window or at Run(); what it needs that asks nothing
 	// of the display starts now, beside the program's own set-up.
-	if (BPrivate::StartDisplayWarmUp != nullptr)
-		BPrivate::StartDisplayWarmUp();
+	if (const ApplicationDisplay* display = sApplicationDisplay.load())
+		display->warmUp();
 	if (error != nullptr)
 		*error = fInitStatus;
 }
@@ -262,8 +261,8 @@ BApplication::Run()
 	// Ending the session or pressing Ctrl+C quits as the user would, settings and all.
 	StartQuitSignals(BMessenger(this));
 
-	if (BPrivate::Display != nullptr)
-		BPrivate::Display();
+	if (const ApplicationDisplay* display = sApplicationDisplay.load())
+		display->open();
 	if (MainLoopHook* hook = GetMainLoopHook()) {
 		hook->Run(this);
 	} else {

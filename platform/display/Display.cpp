@@ -1,17 +1,10 @@
-#include <ComposeCache.h>
 #include <DisplayBackend.h>
-#include <DisplayScale.h>
-#include <FontWarmUp.h>
-#include <HeadlessDisplay.h>
-#include <SDLDisplay.h>
+
+#include <Debug.h>
+#include <MainLoop.h>
 
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <malloc.h>
 #include <mutex>
-#include <unistd.h>
 
 namespace BPrivate {
 
@@ -20,49 +13,27 @@ namespace {
 std::mutex sLock;
 std::atomic<DisplayBackend*> sOverride{nullptr};
 std::atomic<DisplayBackend*> sDefault{nullptr};
+std::atomic<const DisplayOpener*> sOpener{nullptr};
 
 
-bool
-HeadlessChosen()
-{
-	const char* choice = getenv("TALVANE_DISPLAY");
-	return choice != nullptr && strcmp(choice, "headless") == 0;
-}
-
-
-// Once, before any other thread of ours exists.
 void
-PrepareForSDL()
+OpenDisplay()
 {
-	// Every thread of ours would otherwise get a malloc arena of its own, each keeping its
-	// freed pages; the game's few threads allocate little, so one arena is enough and
-	// saves 0.2-0.4 MB of peak memory.
-	mallopt(M_ARENA_MAX, 1);
-	// Changes the environment, so it comes before the helper thread below and SDL's own.
-	UseComposeCache();
-	// Fonts, then the window icon, get ready on a helper thread while SDL connects to the X
-	// server: it finishes a few milliseconds before SDL does.
-	StartFontWarmUp(PrepareSDLDisplay);
+	Display();
 }
 
 
-DisplayBackend*
-ChooseBackend()
-{
-	if (HeadlessChosen())
-		return new HeadlessDisplay(1024, 768, DisplayScaleFromEnvironment(nullptr));
-
-	StartDisplayWarmUp();
-	if (DisplayBackend* backend = CreateSDLDisplay())
-		return backend;
-	// A game nobody can see would run for ever: stop here, before anything is loaded or
-	// saved. The reason is on standard error already; other threads may be running, so
-	// nothing is torn down.
-	fflush(stdout);
-	_exit(1);
-}
+const ApplicationDisplay kApplicationDisplay = { &StartDisplayWarmUp, &OpenDisplay };
 
 }	// namespace
+
+
+void
+SetDisplayOpener(const DisplayOpener* opener)
+{
+	sOpener.store(opener, std::memory_order_release);
+	SetApplicationDisplay(opener != nullptr ? &kApplicationDisplay : nullptr);
+}
 
 
 DisplayBackend*
@@ -78,8 +49,12 @@ Display()
 		return backend;
 	DisplayBackend* backend = sDefault.load(std::memory_order_acquire);
 	if (backend == nullptr) {
+		const DisplayOpener* opener = sOpener.load(std::memory_order_acquire);
+		if (opener == nullptr)
+			debugger("Display(): the program links no display");
+		StartDisplayWarmUp();
 		// Made once and kept for the life of the process.
-		backend = ChooseBackend();
+		backend = opener->open();
 		sDefault.store(backend, std::memory_order_release);
 	}
 	return backend;
@@ -91,8 +66,10 @@ StartDisplayWarmUp()
 {
 	static std::once_flag sDone;
 	std::call_once(sDone, []() {
-		if (sOverride.load(std::memory_order_acquire) == nullptr && !HeadlessChosen())
-			PrepareForSDL();
+		const DisplayOpener* opener = sOpener.load(std::memory_order_acquire);
+		if (sOverride.load(std::memory_order_acquire) == nullptr && opener != nullptr
+			&& opener->warmUp != nullptr)
+			opener->warmUp();
 	});
 }
 
@@ -102,13 +79,6 @@ SetDisplay(DisplayBackend* backend)
 {
 	std::lock_guard<std::mutex> lock(sLock);
 	sOverride.store(backend, std::memory_order_release);
-}
-
-
-HeadlessDisplay*
-Headless()
-{
-	return dynamic_cast<HeadlessDisplay*>(Display());
 }
 
 }	// namespace BPrivate

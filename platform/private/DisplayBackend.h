@@ -39,23 +39,28 @@ struct SurfaceSpec {
 // Positions and sizes, in calls and in messages, are in units; the screen has Scale() x
 // Scale() pixels for each unit, and only the pixels handed to Present are in pixels.
 //
-// Events flow back to the surface's owner as BMessages posted to it. Input messages are
-// built by InputMessageBuilder and carry exactly these fields; each one names the surface
-// it came from in int32 "be:surface" (an owner may have several, as a window with open
-// menus does):
+// Events flow back to the surface's owner as BMessages posted to it, built by
+// InputMessageBuilder (InputMessages.h) and WindowMessageBuilder (WindowMessages.h) and
+// carrying exactly these fields (tests/support/MessageFields.h holds the same list, which
+// the tests check each display against). Each carries int64 "when", the time the display
+// saw the event. Input messages name the surface they came from in int32 "be:surface" (an
+// owner may have several, as a window with open menus does):
 //   B_MOUSE_DOWN, B_MOUSE_MOVED, B_MOUSE_UP: BPoint "be:window_where" (content coordinates
 //       of that surface), BPoint "screen_where", int32 "buttons" (held after the event),
-//       int32 "modifiers", int32 "clicks" (down only), int64 "when"
+//       int32 "modifiers", int32 "clicks" (down only)
 //   B_MOUSE_WHEEL_CHANGED: float "be:wheel_delta_x", "be:wheel_delta_y" (down and right
-//       positive), int32 "modifiers", int64 "when"
+//       positive), int32 "modifiers"
 //   B_KEY_DOWN, B_KEY_UP: string "bytes" (one character, UTF-8), int32 "raw_char" (the
 //       key's character without modifiers; the code point of input-method text; the byte
-//       of keys without a character), int32 "key", int32 "modifiers", int64 "when", and
-//       int32 "be:key_repeat" on a repeated key down. An open popup gets the keys.
+//       of keys without a character), int32 "key", int32 "modifiers", and int32
+//       "be:key_repeat" on a repeated key down. An open popup gets the keys.
+// Window messages go to the owner of a titled or borderless surface, never a popup's:
 //   B_WINDOW_ACTIVATED: bool "active"
-//   B_QUIT_REQUESTED: the close box was clicked
 //   B_WINDOW_MOVED: BPoint "where" (content left-top, when the window manager moved it)
+//   B_WINDOW_RESIZED: float "width", float "height" (the content's new size less one, as a
+//       frame's Width() and Height(), when the window manager resized it)
 //   B_SCREEN_CHANGED: BRect "frame", int32 "mode"
+//   B_QUIT_REQUESTED: nothing else (the close box of a closable surface was clicked)
 class DisplayBackend {
 public:
 	virtual					~DisplayBackend() = default;
@@ -110,13 +115,25 @@ public:
 	virtual	void			SetClipboardText(const char* text) = 0;
 };
 
-// The backend of this process, made on first use: TALVANE_DISPLAY=headless selects the
-// in-memory screen, anything else SDL.
+// How the program opens its display. The display chooser (platform/display/DisplayChooser.cpp,
+// linked into every program through `platform`) registers one before main(); a test program
+// without the chooser registers its own. warmUp (may be null) runs once while the process has
+// no other thread of ours, before the display opens: it may change the environment and start
+// helper work. open makes the display, never null (it ends the program when none opens).
+struct DisplayOpener {
+	void			(*warmUp)();
+	DisplayBackend*	(*open)();
+};
+
+// Registers the opener (not owned; it lives for the whole program), and with it the
+// display's part in BApplication's start-up (see MainLoop.h).
+void SetDisplayOpener(const DisplayOpener* opener);
+
+// The backend of this process, made on first use by the registered opener.
 DisplayBackend* Display();
 
-// When the SDL display is the one to come: starts the helper work it needs no display for
-// (fonts, the icon), and makes the process ready for SDL. Once, while the process has no
-// other thread: it changes the environment. Display() does it too, when not done before.
+// Runs the opener's warm-up, once, unless a backend was set with SetDisplay before. The
+// application's constructor calls it, and Display() before it opens the display.
 void StartDisplayWarmUp();
 
 // Replaces the process's backend (tests). Not owned; null restores the default choice.

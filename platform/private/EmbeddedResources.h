@@ -14,8 +14,11 @@ struct EmbeddedResource {
 	size_t			size;
 };
 
+// Registers the program's resources; the generated data (cmake/EmbedResources.cmake) does it
+// before main(), once. The data lives for the whole program.
+void SetEmbeddedResources(const EmbeddedResource* table, int32 count);
+
 // The resources of the running program; none for a program built without them.
-// The data lives for the whole program.
 const void* FindResource(type_code type, const char* name, size_t* size);
 const void* FindResource(type_code type, int32 id, size_t* size);
 int32 CountResources();

@@ -3,6 +3,7 @@
 
 #include <DisplayBackend.h>
 #include <InputMessages.h>
+#include <WindowMessages.h>
 #include <InterfaceDefs.h>
 #include <OS.h>
 
@@ -90,6 +91,12 @@ public:
 			uint32			HeldModifiers() const;
 
 			void			ActivateWindow(BWindow* window);
+			// What a window manager does to a window (the surface of this owner) and tells
+			// it of: moves its content's left-top to a screen point, gives its content a
+			// size, asks it to close (only a closable one).
+			void			WindowManagerMove(BLooper* owner, BPoint screenPoint);
+			void			WindowManagerResize(BLooper* owner, int32 width, int32 height);
+			void			WindowManagerClose(BLooper* owner);
 
 			// Returns once the application and every window have nothing left to
 			// dispatch; false if that did not happen within the timeout.
@@ -135,6 +142,7 @@ private:
 
 	mutable	std::mutex		fLock;
 			InputMessageBuilder fInput;
+			WindowMessageBuilder fWindowMessages;
 			std::vector<Surface*> fSurfaces;	// stacking order, bottom first
 			surface_id		fNextId;
 			int32			fWidth;
@@ -152,6 +160,10 @@ private:
 
 // The headless display when it is the active backend, else null.
 HeadlessDisplay* Headless();
+
+// The in-memory screen a program gets when it asks for no real one: 1024 x 768 units, at the
+// scale the environment asks for.
+DisplayBackend* CreateHeadlessDisplay();
 
 }	// namespace BPrivate
 

@@ -23,6 +23,19 @@ public:
 void SetMainLoopHook(MainLoopHook* hook);
 MainLoopHook* GetMainLoopHook();
 
+// What BApplication asks of the program's display, when the program has one (the interface
+// kit registers it; a program without windows has none). warmUp runs in the application's
+// constructor, while the process has no other thread of ours; open runs before Run()'s loop,
+// so that a display that must own the main thread installs its hook before the loop starts,
+// even if the program makes its first window only later.
+struct ApplicationDisplay {
+	void			(*warmUp)();
+	void			(*open)();
+};
+
+// Registers (or, with null, removes) it. Not owned; it lives for the whole program.
+void SetApplicationDisplay(const ApplicationDisplay* display);
+
 // Dispatches every message now queued for the application, on the calling thread.
 // Returns false once the application has quit and Run() must return.
 bool DispatchApplicationMessages(BApplication* application);

@@ -9,8 +9,10 @@ class DisplayBackend;
 // error) when no display can be opened.
 DisplayBackend* CreateSDLDisplay();
 
-// Work the SDL display will need that asks nothing of the display itself (the window
-// icon's pixels), for a helper thread to do while the display opens.
+// Makes the process ready for SDL and starts, on a helper thread, the work the display will
+// need that asks nothing of the display itself (fonts, the window icon's pixels). Once,
+// before CreateSDLDisplay and while the process has no other thread of ours: it changes
+// the environment.
 void PrepareSDLDisplay();
 
 }	// namespace BPrivate

@@ -1,24 +1,31 @@
 #include <EmbeddedResources.h>
 
+#include <algorithm>
 #include <cstring>
 
-// Defined by the data cmake/EmbedResources.cmake generates. Weak, so that a program
-// without embedded resources still links; the addresses are then null.
-extern "C" {
-extern const BPrivate::EmbeddedResource gTalvaneEmbeddedResources[] __attribute__((weak));
-extern const int32 gTalvaneEmbeddedResourceCount __attribute__((weak));
-}
+namespace {
+
+// Set before main() by the program's generated resource data, and never again.
+const BPrivate::EmbeddedResource* sTable = nullptr;
+int32 sCount = 0;
+
+}	// namespace
+
 
 namespace BPrivate {
+
+void
+SetEmbeddedResources(const EmbeddedResource* table, int32 count)
+{
+	sTable = count > 0 ? table : nullptr;
+	sCount = table != nullptr ? std::max<int32>(count, 0) : 0;
+}
+
 
 int32
 CountResources()
 {
-	const int32* count = &gTalvaneEmbeddedResourceCount;
-	const EmbeddedResource* table = gTalvaneEmbeddedResources;
-	if (count == nullptr || table == nullptr)
-		return 0;
-	return *count;
+	return sCount;
 }
 
 
@@ -27,7 +34,7 @@ ResourceAt(int32 index)
 {
 	if (index < 0 || index >= CountResources())
 		return nullptr;
-	return &gTalvaneEmbeddedResources[index];
+	return &sTable[index];
 }
 
 
@@ -38,7 +45,7 @@ FindResource(type_code type, const char* name, size_t* size)
 		return nullptr;
 	int32 count = CountResources();
 	for (int32 i = 0; i < count; i++) {
-		const EmbeddedResource& resource = gTalvaneEmbeddedResources[i];
+		const EmbeddedResource& resource = sTable[i];
 		if (resource.type == type && std::strcmp(resource.name, name) == 0) {
 			if (size != nullptr)
 				*size = resource.size;
@@ -54,7 +61,7 @@ FindResource(type_code type, int32 id, size_t* size)
 {
 	int32 count = CountResources();
 	for (int32 i = 0; i < count; i++) {
-		const EmbeddedResource& resource = gTalvaneEmbeddedResources[i];
+		const EmbeddedResource& resource = sTable[i];
 		if (resource.type == type && resource.id == id) {
 			if (size != nullptr)
 				*size = resource.size;

@@ -1,11 +1,8 @@
 #include "TestKit.h"
 
-#include <Alert.h>
 #include <AppPrivate.h>
 #include <Autolock.h>
-#include <Button.h>
 #include <String.h>
-#include <TextView.h>
 
 #include <gtest/gtest.h>
 
@@ -200,65 +197,6 @@ PixelAt(BWindow* window, int32 x, int32 y)
 	if (grab == nullptr)
 		return make_color(0, 0, 0, 0);
 	return PixelAt(grab.get(), x, y);
-}
-
-
-BAlert*
-WaitForAlert(bool modalOnly, bigtime_t timeout)
-{
-	BAlert* found = nullptr;
-	WaitFor([&found, modalOnly] {
-		for (const BPrivate::HeadlessSurfaceInfo& info : Screen()->Surfaces()) {
-			if (!info.visible || info.presents == 0 || (modalOnly && !info.modal))
-				continue;
-			BPoint inside((info.frame.left + info.frame.right) / 2,
-				(info.frame.top + info.frame.bottom) / 2);
-			BAlert* alert = dynamic_cast<BAlert*>(Screen()->WindowAt(inside));
-			if (alert != nullptr) {
-				found = alert;
-				return true;
-			}
-		}
-		return false;
-	}, timeout);
-	return found;
-}
-
-
-BString
-AlertText(BAlert* alert)
-{
-	if (!BPrivate::LockListedWindow(alert))
-		return BString();
-	BString text(alert->TextView()->Text());
-	alert->Unlock();
-	return text;
-}
-
-
-void
-DismissAlert(BAlert* alert)
-{
-	BButton* button;
-	{
-		BAutolock lock(alert);
-		button = alert->ButtonAt(0);
-	}
-	ClickViewNoWait(button);
-	WaitUntilGone(alert);
-}
-
-
-bool
-NoAlertsLeft()
-{
-	return WaitFor([] {
-		for (const BPrivate::HeadlessSurfaceInfo& info : Screen()->Surfaces()) {
-			if (info.title == "Talvane")
-				return false;
-		}
-		return true;
-	});
 }
 
 

@@ -3,6 +3,9 @@
 // that follows the bottom-right corner. Keys: "r" resizes to 200 x 150, "m" moves the content
 // to screen (300, 250), "q" quits; the close box asks to quit too. It prints
 //     resized / moved / quit-requested / activated <0|1> / frame-moved <x> <y>
+//     frame-resized <width> <height>
+// and, for each window message the display posts, whether it carries the contract's fields:
+//     contract <activated|moved|resized|screen-changed|quit-requested> ok|<what is wrong>
 
 #include <Application.h>
 #include <Message.h>
@@ -13,6 +16,8 @@
 
 #include <cstdio>
 #include <cstring>
+
+#include "MessageFields.h"
 
 namespace {
 
@@ -65,6 +70,31 @@ public:
 		AddChild(new KeyView(Bounds()));
 		// Fitted before the first Show, as the game's main window is.
 		ResizeTo(299, 199);
+	}
+
+	void DispatchMessage(BMessage* message, BHandler* target) override
+	{
+		const char* kind = nullptr;
+		switch (message->what) {
+			case B_WINDOW_ACTIVATED: kind = "activated"; break;
+			case B_WINDOW_MOVED: kind = "moved"; break;
+			case B_WINDOW_RESIZED: kind = "resized"; break;
+			case B_SCREEN_CHANGED: kind = "screen-changed"; break;
+			case B_QUIT_REQUESTED: kind = "quit-requested"; break;
+		}
+		// The window's own moves and resizes come back marked, and are not the display's.
+		if (kind != nullptr && !message->GetBool("be:internal", false)) {
+			std::string problem = DisplayContractProblem(*message);
+			printf("contract %s %s\n", kind, problem.empty() ? "ok" : problem.c_str());
+			fflush(stdout);
+		}
+		BWindow::DispatchMessage(message, target);
+	}
+
+	void FrameResized(float width, float height) override
+	{
+		printf("frame-resized %g %g\n", width + 1, height + 1);
+		fflush(stdout);
 	}
 
 	void FrameMoved(BPoint where) override

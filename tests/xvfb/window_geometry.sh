@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A real SDL window under Xvfb, without and with a window manager, that is resized before it
 # is first shown and then resized and moved while shown: each time its content area is where
-# and as large as asked, and drawn to its edges. A move from outside is reported to it.
-# Under openbox the close box asks it to quit.
+# and as large as asked, and drawn to its edges. A move and a resize from outside are reported
+# to it. Under openbox the close box asks it to quit. Every window message the display posts
+# carries the fields of the display contract (tests/support/MessageFields.h).
 #
 #   window_geometry.sh <game build folder> <tests build folder>
 
@@ -55,6 +56,19 @@ run_once() {
 	[ "$got" = "$want" ] || fail "[$label] after an outside move the window reported '$got', the screen has '$want'"
 	expect_content $(window_geometry Geometry)
 
+	# Resized from outside, where nobody holds the window to its fixed size (openbox does):
+	# the window takes the size the screen gives it.
+	if [ "$wm" = 0 ]; then
+		xdotool search --name '^Geometry$' windowsize 260 180
+		for i in $(seq 1 40); do
+			grep -qxF "frame-resized 260 180" "$XVFB_LOG" && break
+			sleep 0.05
+		done
+		grep -qxF "frame-resized 260 180" "$XVFB_LOG" \
+			|| fail "[$label] the window did not learn of the outside resize"
+		expect_content $(window_geometry Geometry)
+	fi
+
 	if [ "$wm" = 1 ]; then
 		# The close box, through the window manager.
 		xdotool mousemove 550 450 click 1 key alt+F4
@@ -66,6 +80,16 @@ run_once() {
 		expect_line "quit-requested"
 	fi
 	expect_line "quit"
+	# Without a window manager nobody sends the window a close or (SDL undoes a move it did
+	# not ask for while it still places the window) a move; openbox refuses the resize.
+	local kind kinds="activated"
+	[ "$wm" = 0 ] && kinds="$kinds resized"
+	[ "$wm" = 1 ] && kinds="$kinds moved quit-requested"
+	for kind in $kinds; do
+		grep -q "^contract $kind " "$XVFB_LOG" || fail "[$label] the display posted no '$kind' message"
+	done
+	grep '^contract ' "$XVFB_LOG" | grep -v ' ok$' \
+		&& fail "[$label] a window message broke the display contract"
 	echo "ok: $label"
 }
 

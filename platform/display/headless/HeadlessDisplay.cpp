@@ -13,6 +13,7 @@
 #include <DisplayScale.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace BPrivate {
@@ -52,6 +53,7 @@ UnshiftedChar(uint32 code, bool* shifted = nullptr)
 HeadlessDisplay::HeadlessDisplay(int32 width, int32 height, int32 scale)
 	:
 	fInput(std::clamp<int32>(scale, 1, kMaxDisplayScale)),
+	fWindowMessages(std::clamp<int32>(scale, 1, kMaxDisplayScale)),
 	fNextId(1),
 	fWidth(width),
 	fHeight(height),
@@ -302,9 +304,7 @@ HeadlessDisplay::SetScreenSize(int32 width, int32 height)
 	std::lock_guard<std::mutex> lock(fLock);
 	fWidth = std::max<int32>(width, 1);
 	fHeight = std::max<int32>(height, 1);
-	BMessage message(B_SCREEN_CHANGED);
-	message.AddRect("frame", _UnitFrame());
-	message.AddInt32("mode", B_RGB32);
+	BMessage message = fWindowMessages.ScreenChanged(_UnitFrame());
 	for (Surface* surface : fSurfaces)
 		surface->owner->PostMessage(&message);
 }
@@ -427,6 +427,48 @@ HeadlessDisplay::ActivateWindow(BWindow* window)
 	std::lock_guard<std::mutex> lock(fLock);
 	if (Surface* surface = _FindByOwner(window))
 		_Activate(surface);
+}
+
+
+void
+HeadlessDisplay::WindowManagerMove(BLooper* owner, BPoint screenPoint)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	Surface* surface = _FindByOwner(owner);
+	if (surface == nullptr)
+		return;
+	int32 left = static_cast<int32>(std::floor(screenPoint.x));
+	int32 top = static_cast<int32>(std::floor(screenPoint.y));
+	surface->frame.OffsetTo(left, top);
+	BMessage message = fWindowMessages.Moved(left, top);
+	surface->owner->PostMessage(&message);
+}
+
+
+void
+HeadlessDisplay::WindowManagerResize(BLooper* owner, int32 width, int32 height)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	Surface* surface = _FindByOwner(owner);
+	if (surface == nullptr || width <= 0 || height <= 0)
+		return;
+	surface->frame.right = surface->frame.left + width - 1;
+	surface->frame.bottom = surface->frame.top + height - 1;
+	surface->image.Resize(width, height);
+	BMessage message = fWindowMessages.Resized(width, height);
+	surface->owner->PostMessage(&message);
+}
+
+
+void
+HeadlessDisplay::WindowManagerClose(BLooper* owner)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	Surface* surface = _FindByOwner(owner);
+	if (surface == nullptr || !surface->spec.closable)
+		return;
+	BMessage message = fWindowMessages.QuitRequested();
+	surface->owner->PostMessage(&message);
 }
 
 
@@ -634,14 +676,12 @@ HeadlessDisplay::_Focus(Surface* surface)
 	if (id == fFocusSurface)
 		return;
 	if (Surface* old = _Find(fFocusSurface)) {
-		BMessage message(B_WINDOW_ACTIVATED);
-		message.AddBool("active", false);
+		BMessage message = fWindowMessages.Activated(false);
 		old->owner->PostMessage(&message);
 	}
 	fFocusSurface = id;
 	if (surface != nullptr) {
-		BMessage message(B_WINDOW_ACTIVATED);
-		message.AddBool("active", true);
+		BMessage message = fWindowMessages.Activated(true);
 		surface->owner->PostMessage(&message);
 	}
 }
@@ -749,5 +789,18 @@ HeadlessDisplay::_PostKey(uint32 what, const char* bytes, int32 key, uint32 mods
 	target->owner->PostMessage(&message);
 }
 
+
+HeadlessDisplay*
+Headless()
+{
+	return dynamic_cast<HeadlessDisplay*>(Display());
+}
+
+
+DisplayBackend*
+CreateHeadlessDisplay()
+{
+	return new HeadlessDisplay(1024, 768, DisplayScaleFromEnvironment(nullptr));
+}
 
 }	// namespace BPrivate

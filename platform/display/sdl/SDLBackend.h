@@ -5,6 +5,7 @@
 
 #include <DisplayBackend.h>
 #include <InputMessages.h>
+#include <WindowMessages.h>
 #include <MainLoop.h>
 
 #include <SDL.h>
@@ -143,6 +144,7 @@ private:
 
 			// main thread
 			InputMessageBuilder fInput;
+			WindowMessageBuilder fWindowMessages;
 			std::map<uint32, SurfaceRef> fByWindowID;
 			std::vector<SurfaceRef> fShownPopups;	// in the order they were shown
 			struct PooledPopup {

@@ -25,17 +25,6 @@ const uint32 kHeldPointerInterval = 10;	// ms
 // Enough to drain a burst without starving the rest of the loop.
 const size_t kMaxEventsPerWakeUp = 512;
 
-
-BMessage
-ScreenChangedMessage(BRect frame)
-{
-	BMessage message(B_SCREEN_CHANGED);
-	message.AddInt64("when", system_time());
-	message.AddRect("frame", frame);
-	message.AddInt32("mode", B_RGB32);
-	return message;
-}
-
 }	// namespace
 
 
@@ -127,7 +116,7 @@ BPrivate::SDLBackend::HandleEvents(std::vector<SDL_Event>& events)
 			case SDL_DISPLAYEVENT:
 			{
 				RefreshScreenFrame();
-				BMessage message = ScreenChangedMessage(ScreenFrame());
+				BMessage message = fWindowMessages.ScreenChanged(ScreenFrame());
 				PostToAll(message);
 				break;
 			}
@@ -176,9 +165,7 @@ BPrivate::SDLBackend::HandleWindowEvent(const SDL_WindowEvent& event,
 			surface->x = surface->knownX = event.data1;
 			surface->y = surface->knownY = event.data2;
 			if (surface->shown) {
-				BMessage message(B_WINDOW_MOVED);
-				message.AddInt64("when", system_time());
-				message.AddPoint("where", BPoint(event.data1 / fScale, event.data2 / fScale));
+				BMessage message = fWindowMessages.Moved(event.data1, event.data2);
 				Post(surface, message);
 			}
 			break;
@@ -191,10 +178,7 @@ BPrivate::SDLBackend::HandleWindowEvent(const SDL_WindowEvent& event,
 			surface->width = event.data1;
 			surface->height = event.data2;
 			{
-				BMessage message(B_WINDOW_RESIZED);
-				message.AddInt64("when", system_time());
-				message.AddFloat("width", event.data1 / fScale - 1);
-				message.AddFloat("height", event.data2 / fScale - 1);
+				BMessage message = fWindowMessages.Resized(event.data1, event.data2);
 				Post(surface, message);
 			}
 			break;
@@ -238,7 +222,7 @@ BPrivate::SDLBackend::HandleWindowEvent(const SDL_WindowEvent& event,
 		case SDL_WINDOWEVENT_CLOSE:
 			// A window manager that offers close regardless (openbox does) is not obeyed.
 			if (!popup && surface->closable) {
-				BMessage message(B_QUIT_REQUESTED);
+				BMessage message = fWindowMessages.QuitRequested();
 				Post(surface, message);
 			}
 			break;
@@ -246,7 +230,7 @@ BPrivate::SDLBackend::HandleWindowEvent(const SDL_WindowEvent& event,
 		case SDL_WINDOWEVENT_DISPLAY_CHANGED:
 		{
 			RefreshScreenFrame();
-			BMessage message = ScreenChangedMessage(ScreenFrame());
+			BMessage message = fWindowMessages.ScreenChanged(ScreenFrame());
 			Post(surface, message);
 			break;
 		}
@@ -475,9 +459,7 @@ BPrivate::SDLBackend::SetActive(const SurfaceRef& surface, bool active)
 	surface->active = active;
 	if (active)
 		surface->activation = ++fActivations;
-	BMessage message(B_WINDOW_ACTIVATED);
-	message.AddInt64("when", system_time());
-	message.AddBool("active", active);
+	BMessage message = fWindowMessages.Activated(active);
 	Post(surface, message);
 }
 

@@ -3,6 +3,8 @@
 #include <InterfaceDefs.h>
 #include <Utf8.h>
 
+#include <X11/X.h>
+
 namespace {
 
 // The keyboard mapping. The README shows this table to players: keep the two in step.
@@ -25,6 +27,20 @@ const ModifierMapping kModifierTable[] = {
 	{ KMOD_CAPS,	B_CAPS_LOCK },
 	{ KMOD_NUM,		B_NUM_LOCK },
 	{ KMOD_SCROLL,	B_SCROLL_LOCK },
+};
+
+// The pointer's buttons, however SDL or the X server reports them: left is primary, right
+// secondary, middle tertiary (the X server numbers the middle one 2, the right one 3).
+struct ButtonMapping {
+	uint8	sdl;
+	uint32	x11Mask;
+	uint32	ours;
+};
+
+const ButtonMapping kButtonTable[] = {
+	{ SDL_BUTTON_LEFT,		Button1Mask,	B_PRIMARY_MOUSE_BUTTON },
+	{ SDL_BUTTON_RIGHT,		Button3Mask,	B_SECONDARY_MOUSE_BUTTON },
+	{ SDL_BUTTON_MIDDLE,	Button2Mask,	B_TERTIARY_MOUSE_BUTTON },
 };
 
 struct SpecialKey {
@@ -69,16 +85,35 @@ BPrivate::TranslateModifiers(uint16 sdlModifiers)
 uint32
 BPrivate::TranslateButton(uint8 sdlButton)
 {
-	switch (sdlButton) {
-		case SDL_BUTTON_LEFT:
-			return B_PRIMARY_MOUSE_BUTTON;
-		case SDL_BUTTON_RIGHT:
-			return B_SECONDARY_MOUSE_BUTTON;
-		case SDL_BUTTON_MIDDLE:
-			return B_TERTIARY_MOUSE_BUTTON;
-		default:
-			return 0;
+	for (const ButtonMapping& mapping : kButtonTable) {
+		if (mapping.sdl == sdlButton)
+			return mapping.ours;
 	}
+	return 0;
+}
+
+
+uint32
+BPrivate::TranslateButtonState(uint32 sdlState)
+{
+	uint32 buttons = 0;
+	for (const ButtonMapping& mapping : kButtonTable) {
+		if ((sdlState & SDL_BUTTON(mapping.sdl)) != 0)
+			buttons |= mapping.ours;
+	}
+	return buttons;
+}
+
+
+uint32
+BPrivate::TranslateX11ButtonState(uint32 x11State)
+{
+	uint32 buttons = 0;
+	for (const ButtonMapping& mapping : kButtonTable) {
+		if ((x11State & mapping.x11Mask) != 0)
+			buttons |= mapping.ours;
+	}
+	return buttons;
 }
 
 

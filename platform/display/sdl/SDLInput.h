@@ -16,6 +16,11 @@ uint32 TranslateModifiers(uint16 sdlModifiers);
 // SDL_BUTTON_LEFT/RIGHT/MIDDLE to B_PRIMARY/SECONDARY/TERTIARY_MOUSE_BUTTON; 0 for others.
 uint32 TranslateButton(uint8 sdlButton);
 
+// The buttons held, from SDL's button state (SDL_GetGlobalMouseState) or from the X server's
+// (XQueryPointer's mask), to our button bits; other buttons are left out.
+uint32 TranslateButtonState(uint32 sdlState);
+uint32 TranslateX11ButtonState(uint32 x11State);
+
 // The bytes a key stands for when it has no text of its own (Enter, Tab, Escape, arrows,
 // Home, ...). False for printable and unknown keys.
 bool SpecialKeyBytes(SDL_Keycode key, BString* bytes);

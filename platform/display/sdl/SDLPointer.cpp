@@ -1,5 +1,7 @@
 #include "SDLPointer.h"
 
+#include "SDLInput.h"
+
 #include <InterfaceDefs.h>
 
 #include <SDL_syswm.h>
@@ -24,28 +26,6 @@ XQueryPointerFunction()
 	return sFunction;
 }
 
-
-// Left is primary, right secondary, middle tertiary, whichever library reports them.
-uint32
-ToButtons(uint32 state, uint32 leftMask, uint32 rightMask, uint32 middleMask)
-{
-	uint32 buttons = 0;
-	if ((state & leftMask) != 0)
-		buttons |= B_PRIMARY_MOUSE_BUTTON;
-	if ((state & rightMask) != 0)
-		buttons |= B_SECONDARY_MOUSE_BUTTON;
-	if ((state & middleMask) != 0)
-		buttons |= B_TERTIARY_MOUSE_BUTTON;
-	return buttons;
-}
-
-
-uint32
-FromSDLButtons(uint32 state)
-{
-	return ToButtons(state, SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK);
-}
-
 }	// namespace
 
 
@@ -62,8 +42,8 @@ BPrivate::QueryGlobalPointer(SDL_Window* window, int* x, int* y)
 		unsigned int mask = 0;
 		if (query(info.info.x11.display, info.info.x11.window, &root, &child, x, y, &windowX,
 				&windowY, &mask)) {
-			return ToButtons(mask, Button1Mask, Button3Mask, Button2Mask);
+			return TranslateX11ButtonState(mask);
 		}
 	}
-	return FromSDLButtons(SDL_GetGlobalMouseState(x, y));
+	return TranslateButtonState(SDL_GetGlobalMouseState(x, y));
 }

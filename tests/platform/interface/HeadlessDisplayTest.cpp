@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -27,15 +28,20 @@ using BPrivate::surface_id;
 
 namespace {
 
-// A looper that keeps copies of what the screen posts to it.
+// A looper that keeps copies of what the screen posts to it, a quit request too (which it
+// does not obey).
 class Inbox : public BLooper {
 public:
 	Inbox() : BLooper("inbox") {}
 
-	void MessageReceived(BMessage* message) override
+	void DispatchMessage(BMessage* message, BHandler* handler) override
 	{
-		std::lock_guard<std::mutex> lock(fLock);
-		fMessages.push_back(*message);
+		{
+			std::lock_guard<std::mutex> lock(fLock);
+			fMessages.push_back(*message);
+		}
+		if (message->what != B_QUIT_REQUESTED)
+			BLooper::DispatchMessage(message, handler);
 	}
 
 	std::vector<BMessage> Take()
@@ -275,20 +281,8 @@ TEST_F(HeadlessDisplayTest, InputMessagesCarryExactlyTheContractsFieldsAndTheirS
 	fDisplay.ActivateSurface(id);
 	fInboxes[0]->Take();
 
-	const std::string mouse = "be:surface:LONG be:window_where:BPNT buttons:LONG "
-		"modifiers:LONG screen_where:BPNT when:LLNG";
-	const std::string key = "be:surface:LONG bytes:CSTR key:LONG modifiers:LONG "
-		"raw_char:LONG when:LLNG";
-	std::map<uint32, std::string> expected = {
-		{ B_MOUSE_MOVED, mouse },
-		{ B_MOUSE_DOWN, "be:surface:LONG be:window_where:BPNT buttons:LONG clicks:LONG "
-			"modifiers:LONG screen_where:BPNT when:LLNG" },
-		{ B_MOUSE_UP, mouse },
-		{ B_MOUSE_WHEEL_CHANGED, "be:surface:LONG be:wheel_delta_x:FLOT "
-			"be:wheel_delta_y:FLOT modifiers:LONG when:LLNG" },
-		{ B_KEY_DOWN, key },
-		{ B_KEY_UP, key },
-	};
+	const std::set<uint32> expected = { B_MOUSE_MOVED, B_MOUSE_DOWN, B_MOUSE_UP,
+		B_MOUSE_WHEEL_CHANGED, B_KEY_DOWN, B_KEY_UP };
 
 	fDisplay.SetHeldModifiers(B_COMMAND_KEY);
 	fDisplay.Click(BPoint(110, 60));
@@ -297,15 +291,91 @@ TEST_F(HeadlessDisplayTest, InputMessagesCarryExactlyTheContractsFieldsAndTheirS
 	fDisplay.SetHeldModifiers(0);
 	std::set<uint32> seen;
 	for (const BMessage& message : fInboxes[0]->Take()) {
-		auto found = expected.find(message.what);
-		if (found == expected.end())
+		if (expected.count(message.what) == 0)
 			continue;
 		seen.insert(message.what);
-		EXPECT_EQ(MessageFieldList(message), found->second) << "message " << message.what;
+		EXPECT_EQ(DisplayContractProblem(message), "") << "message " << message.what;
 		EXPECT_EQ(message.GetInt32("be:surface", -1), id);
 		EXPECT_EQ(message.GetInt32("modifiers", 0), B_COMMAND_KEY) << "message " << message.what;
 	}
 	EXPECT_EQ(seen.size(), expected.size());
+}
+
+
+TEST_F(HeadlessDisplayTest, WindowMessagesCarryExactlyTheContractsFields)
+{
+	surface_id first = Make(0, BRect(100, 50, 199, 149));
+	surface_id second = Make(1, BRect(300, 50, 399, 149));
+	fDisplay.ActivateSurface(first);
+	fInboxes[0]->Take();
+
+	// Each thing the window manager or the screen does, and what the window must hear of it.
+	struct Case {
+		const char*				action;
+		std::function<void()>	act;
+		uint32					what;
+		int						inbox;
+	};
+	const Case cases[] = {
+		{ "another window activated", [&] { fDisplay.ActivateSurface(second); }, B_WINDOW_ACTIVATED, 0 },
+		{ "moved", [&] { fDisplay.WindowManagerMove(fInboxes[0].get(), BPoint(120, 70)); },
+			B_WINDOW_MOVED, 0 },
+		{ "resized", [&] { fDisplay.WindowManagerResize(fInboxes[0].get(), 80, 60); },
+			B_WINDOW_RESIZED, 0 },
+		{ "closed", [&] { fDisplay.WindowManagerClose(fInboxes[0].get()); }, B_QUIT_REQUESTED, 0 },
+		{ "screen resized", [&] { fDisplay.SetScreenSize(800, 600); }, B_SCREEN_CHANGED, 1 },
+	};
+	for (const Case& test : cases) {
+		bigtime_t before = system_time();
+		test.act();
+		std::vector<BMessage> messages = fInboxes[test.inbox]->Take();
+		ASSERT_EQ(messages.size(), 1u) << test.action;
+		const BMessage& message = messages[0];
+		EXPECT_EQ(message.what, test.what) << test.action;
+		EXPECT_EQ(DisplayContractProblem(message), "") << test.action;
+		EXPECT_GE(message.GetInt64("when", 0), before) << test.action;
+		EXPECT_LE(message.GetInt64("when", 0), system_time()) << test.action;
+		fInboxes[1 - test.inbox]->Take();
+	}
+}
+
+
+TEST_F(HeadlessDisplayTest, WindowManagerActionsReachTheWindowInUnitsAndMoveItsSurface)
+{
+	HeadlessDisplay display(640, 480, 2);
+	SurfaceSpec spec;
+	spec.frame = BRect(10, 10, 59, 39);
+	surface_id id = display.CreateSurface(spec, fInboxes[0].get());
+	display.ShowSurface(id);
+	fInboxes[0]->Take();
+
+	display.WindowManagerMove(fInboxes[0].get(), BPoint(41, 60));
+	display.WindowManagerResize(fInboxes[0].get(), 120, 81);
+	std::vector<BMessage> messages = fInboxes[0]->Take();
+	ASSERT_EQ(messages.size(), 2u);
+	EXPECT_EQ(messages[0].GetPoint("where", BPoint()), BPoint(20, 30));
+	EXPECT_EQ(messages[1].GetFloat("width", 0), 59);
+	EXPECT_EQ(messages[1].GetFloat("height", 0), 39);
+	// The surface is where the window manager put it: a click there reaches it.
+	display.Click(BPoint(42, 61));
+	bool pressed = false;
+	for (const BMessage& message : fInboxes[0]->Take()) {
+		if (message.what == B_MOUSE_DOWN) {
+			pressed = true;
+			EXPECT_EQ(message.GetPoint("be:window_where", BPoint(-1, -1)), BPoint(0, 0));
+		}
+	}
+	EXPECT_TRUE(pressed);
+
+	// A window that cannot be closed is never asked to.
+	spec.closable = false;
+	surface_id fixed = display.CreateSurface(spec, fInboxes[1].get());
+	display.ShowSurface(fixed);
+	fInboxes[1]->Take();
+	display.WindowManagerClose(fInboxes[1].get());
+	EXPECT_TRUE(fInboxes[1]->Take().empty());
+	display.DestroySurface(fixed);
+	display.DestroySurface(id);
 }
 
 
