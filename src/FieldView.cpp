@@ -461,6 +461,14 @@ FieldView::_FitToBoard()
 
 
 void
+FieldView::TileSizeChanged()
+{
+	_FitToBoard();
+	Invalidate();
+}
+
+
+void
 FieldView::StyleChanged()
 {
 	SetSoundRefs();

@@ -46,6 +46,11 @@ public:
 			int8			GetGameState() const;
 			void			SetSoundRefs();
 			void			StyleChanged();
+			// The board is drawn at another tile size (GameStyle::TileSize); the game
+			// goes on.
+			void			TileSizeChanged();
+			uint16			Columns() const { return fBoard->Width(); }
+			uint16			Rows() const { return fBoard->Height(); }
 
 			void			SelectTile(const BPoint& point);
 			void			InvokeTile(const BPoint& point, uint32 buttons);

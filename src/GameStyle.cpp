@@ -182,9 +182,46 @@ GameStyle::NumberSprite(uint8 n) const
 BRect
 GameStyle::TileSize() const
 {
+	return fBoardTile.IsValid() ? fBoardTile : SpriteTileSize();
+}
+
+
+BRect
+GameStyle::SpriteTileSize() const
+{
 	if (fBoxSprite == NULL)
 		return kFallbackTile;
 	return fBoxSprite->Bounds();
+}
+
+
+void
+GameStyle::SetBoardTileSize(BRect tile)
+{
+	fBoardTile = tile;
+}
+
+
+GameStyle::Metrics
+GameStyle::ShownMetrics() const
+{
+	Metrics metrics;
+	metrics.tile = SpriteTileSize();
+	metrics.face = fSmileyUp != NULL ? fSmileyUp->Bounds() : metrics.tile;
+	metrics.digit = fLEDSprites[0] != NULL ? fLEDSprites[0]->Bounds() : BRect(0, 0, 0, 0);
+	return metrics;
+}
+
+
+bool
+GameStyle::ShowThemeImages(bool show)
+{
+	std::lock_guard<std::recursive_mutex> lock(fLock);
+	if (show == fShowsThemeImages || fFolder == entry_ref())
+		return false;
+	_LoadSprites(show ? fFolder : entry_ref());
+	fShowsThemeImages = show;
+	return true;
 }
 
 
@@ -274,7 +311,10 @@ GameStyle::SetStyle(const char* name)
 	std::lock_guard<std::recursive_mutex> lock(fLock);
 
 	if (name == NULL) {
-		_LoadSprites(entry_ref());
+		fFolder = entry_ref();
+		_LoadSprites(fFolder);
+		fShowsThemeImages = true;
+		fThemeMetrics = ShownMetrics();
 		fStyleName = kDefaultName;
 		return true;
 	}
@@ -286,7 +326,10 @@ GameStyle::SetStyle(const char* name)
 		BEntry entry(data->fPath.String(), false);
 		if (entry.GetRef(&ref) != B_OK)
 			get_ref_for_path(data->fPath.String(), &ref);
+		fFolder = ref;
 		_LoadSprites(ref);
+		fShowsThemeImages = true;
+		fThemeMetrics = ShownMetrics();
 		fStyleName = data->fName;
 		return true;
 	}
@@ -366,10 +409,12 @@ void
 GameStyle::GetDialogMetrics(BRect* tileSize, BRect* faceBounds)
 {
 	std::lock_guard<std::recursive_mutex> lock(fLock);
+	// The sprites' own sizes: the dialog's limits do not follow how small the current
+	// board is drawn.
 	if (tileSize != NULL)
-		*tileSize = TileSize();
+		*tileSize = SpriteTileSize();
 	if (faceBounds != NULL)
-		*faceBounds = fSmileyUp != NULL ? fSmileyUp->Bounds() : TileSize();
+		*faceBounds = fSmileyUp != NULL ? fSmileyUp->Bounds() : SpriteTileSize();
 }
 
 
@@ -378,6 +423,9 @@ GameStyle::_LoadSprites(const entry_ref& folder)
 {
 	MakeEmpty();
 	_RetireFaces();
+	// New sprites may reuse the addresses of the old ones.
+	fSpriteGeneration++;
+	fBoardTile = BRect();
 
 	fBoxSprite = GetStyleBitmap(folder, "unmarked.png");
 	fBoxDownSprite = GetStyleBitmap(folder, "down.png");

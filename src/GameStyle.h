@@ -63,8 +63,14 @@ public:
 			BBitmap**		LEDSprites() { return fLEDSprites; }
 			BBitmap**		NumberSprites() { return fNumberSprites; }
 
-			// The closed tile's bounds, which set the board's tile pitch.
+			// The bounds the board's tiles are drawn in, which set the tile pitch: the
+			// closed tile's, unless the board is drawn smaller to fit the screen.
 			BRect			TileSize() const;
+			// The closed tile's own bounds, whatever the board is drawn at.
+			BRect			SpriteTileSize() const;
+			// Draws the board's tiles in these bounds (the sprites are scaled to them),
+			// until the next load; an invalid rectangle goes back to the sprite's size.
+			void			SetBoardTileSize(BRect tile);
 			// Column x, row y (from 0) in the play field's coordinates.
 			BRect			TileRect(int32 x, int32 y) const;
 
@@ -88,6 +94,22 @@ public:
 			// Loads the named theme (null: the built-in set); false when no theme of
 			// that name is listed, leaving the sprites and naming the theme "Default".
 			bool			SetStyle(const char* name);
+
+			// The sizes of the images that set the window's layout.
+			struct Metrics {
+				BRect		tile;		// the closed tile
+				BRect		face;		// the face button's picture
+				BRect		digit;		// an LED digit
+			};
+			// Those of the current theme's own images, even while it shows the built-in
+			// ones instead; of the built-in set for it.
+			Metrics			ThemeMetrics() const { return fThemeMetrics; }
+			Metrics			ShownMetrics() const;
+			// A theme whose images cannot make a board fit the screen shows the built-in
+			// images under its own name; true when that replaced the sprites (the
+			// holders of sprites then re-read them, as after SetStyle).
+			bool			ShowThemeImages(bool show);
+			bool			ShowsThemeImages() const { return fShowsThemeImages; }
 
 			// Fills the theme list from the themes folder beside the executable.
 			void			ScanStyles();
@@ -138,6 +160,11 @@ private:
 
 			std::vector<StyleData*> fStyleList;
 			BString			fStyleName;
+
+			entry_ref		fFolder;		// of the current theme, none for the built-in set
+			bool			fShowsThemeImages = true;
+			Metrics			fThemeMetrics;
+			BRect			fBoardTile;
 
 			std::vector<BBitmap*> fRetiredFaces;
 			uint32			fSpriteGeneration = 0;

@@ -11,6 +11,7 @@
 
 #include "AboutWindow.h"
 #include "BitmapButton.h"
+#include "BoardFit.h"
 #include "CounterView.h"
 #include "CustomWindow.h"
 #include "FieldView.h"
@@ -22,6 +23,7 @@
 #include "TimerView.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -158,6 +160,8 @@ MainWindow::_BuildMenus()
 void
 MainWindow::ResetLayout()
 {
+	_FitBoardToScreen();
+
 	BRect bounds = Bounds();
 	BRect smiley = gGameStyle->SmileyUp() != NULL
 		? gGameStyle->SmileyUp()->Bounds() : fFaceButton->Bounds();
@@ -173,6 +177,62 @@ MainWindow::ResetLayout()
 	fFieldView->MoveTo(10, bottom + 10);
 
 	_FitToField();
+}
+
+
+// The tile a board laid out with these images is drawn with so that the window fits the
+// screen; false when even the smallest tile does not.
+bool
+MainWindow::_FitBoardTile(const GameStyle::Metrics& metrics, BRect* tile)
+{
+	BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
+	// The layout of ResetLayout: the status row 5 under the menu bar, the field 10 under
+	// the row's taller widget, 10-unit margins around the field.
+	float fieldTop = fMenuBar->Frame().bottom + 5
+		+ std::max(metrics.digit.Height(), metrics.face.Height()) + 10;
+	int32 roomWidth = static_cast<int32>(screen.Width() + 1) - 20;
+	int32 roomHeight = static_cast<int32>(std::floor(screen.Height() + 1 - fieldTop)) - 10;
+	return FitBoardTile(metrics.tile, fFieldView->Columns(), fFieldView->Rows(), roomWidth,
+		roomHeight, tile);
+}
+
+
+// A board that does not fit the screen at the theme's tile size is drawn with smaller
+// tiles; one that would need tiles too small for the theme's images shows the built-in
+// images, which fit more (their faces and digits are small) and stay readable when
+// shrunk. A board that fits is drawn as the theme has it. True when the sprites changed.
+bool
+MainWindow::_FitBoardToScreen()
+{
+	BRect tile;
+	bool themeFits = _FitBoardTile(gGameStyle->ThemeMetrics(), &tile);
+	bool replaced = gGameStyle->ShowThemeImages(themeFits);
+	if (replaced)
+		_ShowStyleSprites();
+	if (!gGameStyle->ShowsThemeImages())
+		_FitBoardTile(gGameStyle->ShownMetrics(), &tile);
+	if (tile != gGameStyle->TileSize()) {
+		gGameStyle->SetBoardTileSize(tile);
+		fFieldView->TileSizeChanged();
+	}
+	return replaced;
+}
+
+
+// The counter, the timer and the face button take the current sprites.
+void
+MainWindow::_ShowStyleSprites()
+{
+	fCounterView->StyleChanged();
+	fTimerView->StyleChanged();
+
+	// A worried face belongs to a press that the theme switch has ended: show the smiley.
+	BBitmap* up;
+	BBitmap* down;
+	FaceSprites(fFace == FACE_WORRY ? static_cast<int32>(FACE_SMILEY) : fFace, &up, &down);
+	fFaceButton->SetBitmaps(up, down);
+	// The button no longer holds any face of the previous theme.
+	gGameStyle->ReleaseRetiredFaces();
 }
 
 
@@ -240,17 +300,7 @@ MainWindow::SetTheme(const char* name)
 	gGameStyle->SetStyle(name);
 
 	fFieldView->StyleChanged();
-	fCounterView->StyleChanged();
-	fTimerView->StyleChanged();
-
-	// A worried face belongs to a press that the theme switch has ended: show the smiley.
-	BBitmap* up;
-	BBitmap* down;
-	FaceSprites(fFace == FACE_WORRY ? static_cast<int32>(FACE_SMILEY) : fFace, &up, &down);
-	fFaceButton->SetBitmaps(up, down);
-	// The button no longer holds any face of the previous theme.
-	gGameStyle->ReleaseRetiredFaces();
-
+	_ShowStyleSprites();
 	ResetLayout();
 
 	// Only the Theme menu: a theme named like another item must not mark that item.
@@ -391,7 +441,11 @@ MainWindow::MessageReceived(BMessage* message)
 			break;
 
 		case M_SIZE_CHANGED:
-			_FitToField();
+			// A new board may need other tiles, and with them other faces and digits.
+			if (_FitBoardToScreen())
+				ResetLayout();
+			else
+				_FitToField();
 			break;
 
 		case M_UPDATE_COUNT:

@@ -3,6 +3,8 @@
 
 #include <Window.h>
 
+#include "GameStyle.h"
+
 class BMenu;
 class BMenuBar;
 class BitmapButton;
@@ -35,6 +37,9 @@ private:
 
 			void			_BuildMenus();
 			void			_FitToField();
+			bool			_FitBoardToScreen();
+			bool			_FitBoardTile(const GameStyle::Metrics& metrics, BRect* tile);
+			void			_ShowStyleSprites();
 			void			_TogglePause();
 			void			_SetDifficulty(int32 level);
 			void			_SonarPenalty();

@@ -520,11 +520,14 @@ TEST_F(MainWindowTest, WindowThatOutgrowsTheScreenMovesBackOntoIt)
 	ASSERT_GT(frame().Height() + before.y, screen.bottom);
 	expectOnScreen("Large 30 x 21", before);
 
-	// Larger than the screen: its top-left corner, so that the menu bar stays on screen.
+	// Larger than the screen at the theme's tiles: drawn with smaller ones, the window moved
+	// just onto the screen.
 	gCustomWidth = 60;
 	gCustomHeight = 40;
+	before = frame().LeftTop();
 	SetLevel(DIFFICULTY_CUSTOM);
-	EXPECT_EQ(frame().LeftTop(), BPoint(0, 0));
+	EXPECT_LT(frame().Width(), 60 * 32);
+	expectOnScreen("Large 60 x 40", before);
 }
 
 // A theme of tiny tiles makes a board narrower than the menu bar's items: the window keeps

@@ -3,7 +3,8 @@
 # with settings whose board outgrows the screen where the window opens: the "Large" theme
 # at Expert, and a hand-edited 400 x 250 custom board with "Large"; and "Large" at Beginner,
 # which fits where it opens, switched to Expert through the menus while shown. Each time the
-# window lies wholly on the screen and is drawn to its edges.
+# window lies wholly on the screen and is drawn to its edges. Then on screens too small for
+# the boards at their tile size (640 x 480 and 320 x 200), where the tiles are drawn smaller.
 #
 #   game_fits_screen.sh <game build folder> <tests build folder>
 
@@ -17,6 +18,8 @@ writer="${2:?usage: game_fits_screen.sh <game build folder> <tests build folder>
 need_tools Xvfb xwininfo xdotool import convert openbox xprop
 
 PANEL=E8E8E8
+SCREEN_W=1024
+SCREEN_H=768
 
 # Prints the window's geometry once it has stopped changing.
 settled_geometry() {
@@ -63,8 +66,9 @@ expect_on_screen() {
 	done
 	[ "$want_width" = - ] || [ "$w" = "$want_width" ] \
 		|| fail "[$label] window is $w wide, expected $want_width"
-	[ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ] \
-		|| fail "[$label] window at $x,$y ${w}x${h} leaves the 1024 x 768 screen"
+	[ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le $SCREEN_W ] \
+		&& [ $((y + h)) -le $SCREEN_H ] \
+		|| fail "[$label] window at $x,$y ${w}x${h} leaves the $SCREEN_W x $SCREEN_H screen"
 	# Drawn: the panel shows in the margins below the field and right of the menus.
 	expect_pixels "$((x + 3)),$((y + h - 3)),$PANEL" "$((x + w - 3)),$((y + h - 3)),$PANEL" \
 		"$((x + w - 3)),$((y + 30)),$PANEL"
@@ -103,4 +107,14 @@ start_xvfb
 run_cases "no window manager"
 start_openbox
 run_cases "openbox"
+
+# Smaller screens, without a window manager: Expert's 30 tiles of 20 pixels on 640 x 480;
+# on 320 x 200 Beginner, and "Large" at Expert in the built-in images' smallest tiles.
+SCREEN_W=640 SCREEN_H=480
+start_xvfb 640x480
+check "640 x 480: Expert" 620 level=2
+SCREEN_W=320 SCREEN_H=200
+start_xvfb 320x200
+check "320 x 200: Beginner" - level=0
+check "320 x 200: Large at Expert" 260 theme=Large level=2
 echo "game_fits_screen: every window on the screen"
