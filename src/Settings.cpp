@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include <Entry.h>
 #include <File.h>
 #include <FindDirectory.h>
 #include <Message.h>
@@ -155,7 +156,11 @@ LoadGameSettingsFrom(BDataIO* stream)
 status_t
 LoadGameSettings(const char* path)
 {
-	BFile file(path, B_READ_ONLY);
+	// Another user's link at the path is no settings of the player's: the save replaces it.
+	BEntry entry(path, true);
+	if (entry.IsSymLink())
+		return B_NOT_ALLOWED;
+	BFile file(&entry, B_READ_ONLY);
 	status_t status = file.InitCheck();
 	if (status != B_OK)
 		return status;

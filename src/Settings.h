@@ -25,7 +25,8 @@ void ApplyGameSettings(const BMessage& settings);
 // changes nothing.
 status_t LoadGameSettingsFrom(BDataIO* stream);
 
-// Loads from a file; a missing, unreadable or damaged file changes nothing.
+// Loads from a file; a missing, unreadable or damaged file changes nothing, and so does a
+// link another user made.
 status_t LoadGameSettings(const char* path);
 void LoadGameSettings();
 

@@ -158,7 +158,9 @@ RewriteInPlace(const char* path, const void* data, size_t size)
 status_t
 ReplaceFileContents(const char* path, const void* data, size_t size)
 {
-	// Follow a link to the file it names, so the link itself survives the rename.
+	// Follow a link to the file it names, so the link itself survives the rename. Another
+	// user's link is not followed (the entry stays the link): it may have been planted to
+	// make the save overwrite a file of the player's, so a file of our own replaces it.
 	BEntry target(path, true);
 	BPath targetPath;
 	status_t status = target.GetPath(&targetPath);
@@ -170,7 +172,8 @@ ReplaceFileContents(const char* path, const void* data, size_t size)
 		return status;
 	const char* leaf = targetPath.Leaf();
 
-	bool exists = target.Exists();
+	// A link that is still a link here is replaced, never written through.
+	bool exists = target.Exists() && !target.IsSymLink();
 	mode_t permissions = 0;
 	uid_t owner = 0;
 	gid_t group = 0;

@@ -4,13 +4,13 @@
 #include <SupportDefs.h>
 
 // Makes the bytes the whole content of the file at path (a link is followed to the file it
-// names). A path that is not a plain file we may read and write is left alone. The new
-// content goes into a temporary file of a name no other save uses, beside the file, which
-// then replaces it in one step, keeping the old file's permissions (and owner and group
-// where allowed): a save that fails or is killed leaves the old content whole. Where no
-// file can be made in that folder, the file is rewritten in place, every write checked,
-// and the old content put back when one fails. Temporary files an earlier killed save left
-// behind are removed.
+// names when the player or root made it; another user's link is replaced by a file). A
+// path that is not a plain file we may read and write is left alone. The new content goes
+// into a temporary file of a name no other save uses, beside the file, which then replaces
+// it in one step, keeping the old file's permissions (and owner and group where allowed):
+// a save that fails or is killed leaves the old content whole. Where no file can be made
+// in that folder, the file is rewritten in place, every write checked, and the old content
+// put back when one fails. Temporary files an earlier killed save left behind are removed.
 status_t ReplaceFileContents(const char* path, const void* data, size_t size);
 
 // The temporary files of a save go by the file's name with this after it, then six letters

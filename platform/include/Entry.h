@@ -42,7 +42,8 @@ status_t get_ref_for_path(const char* path, entry_ref* ref);
 
 // An entry in the file system, found by path without following links (unless traverse
 // is true, which resolves a link at the end of the path). The entry need not exist, but
-// its folder must.
+// its folder must. On Linux, traverse follows only links of the running user or of root:
+// at another user's link the entry is that link.
 class BEntry {
 public:
 							BEntry();

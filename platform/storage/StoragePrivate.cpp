@@ -175,14 +175,25 @@ CanonicalNoTraverse(const std::string& absolute, std::string* result)
 
 namespace {
 
+// Whether a link may be followed: Linux's protected-symlinks rule, here for every folder
+// and not only shared sticky ones. Another user's link may have been planted in a folder
+// others can write, to make us read or write a file of our choosing in its place.
+bool
+MayFollowLink(const struct stat& link)
+{
+	return link.st_uid == geteuid() || link.st_uid == 0;
+}
+
+
 // Follows a link at the end, one step at a time, so a dangling final target still gives an
-// (abstract) entry, as with any other missing file.
+// (abstract) entry, as with any other missing file. A link that may not be followed is the
+// entry itself.
 status_t
 FollowFinalLinks(std::string* result)
 {
 	for (int i = 0; i < B_MAX_SYMLINKS; i++) {
 		struct stat st;
-		if (lstat(result->c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+		if (lstat(result->c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || !MayFollowLink(st))
 			return B_OK;
 		std::vector<char> target(B_PATH_NAME_LENGTH);
 		ssize_t length = readlink(result->c_str(), target.data(), target.size() - 1);

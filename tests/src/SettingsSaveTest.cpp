@@ -297,3 +297,113 @@ TEST_F(SettingsSaveTest, TwoCopiesSavingAtOnceEachLeaveOneWholeFile)
 	EXPECT_TRUE(last == a || last == b);
 	EXPECT_EQ(Names(fFolder), std::vector<std::string>{"Talvane"});
 }
+
+
+// A link at the settings path in a folder everyone may write (another user could have
+// planted it there, pointing at a file of the player's): the save writes through it only
+// when the player or root made it, and otherwise puts a file of its own in its place.
+enum class Account { kTester, kNobody, kRoot, kStranger };
+
+struct PlantedLinkCase {
+	const char*	name;
+	Account		player;
+	Account		linkOwner;
+	bool		followed;
+};
+
+void
+PrintTo(const PlantedLinkCase& c, std::ostream* out)
+{
+	*out << c.name;
+}
+
+class PlantedLinkTest : public SettingsSaveTest,
+	public testing::WithParamInterface<PlantedLinkCase> {
+protected:
+	void TearDown() override
+	{
+		if (!fShared.empty())
+			std::filesystem::remove_all(fShared);
+		SettingsSaveTest::TearDown();
+	}
+
+	static uid_t Uid(Account account)
+	{
+		switch (account) {
+			case Account::kTester:		return geteuid();
+			case Account::kNobody:		return kNobody;
+			case Account::kRoot:		return 0;
+			case Account::kStranger:	return kNobody - 1;
+		}
+		return geteuid();
+	}
+
+	std::string fShared;
+};
+
+TEST_P(PlantedLinkTest, OnlyThePlayersOrRootsLinkIsFollowed)
+{
+	const PlantedLinkCase& c = GetParam();
+	uid_t player = Uid(c.player);
+	uid_t linkOwner = Uid(c.linkOwner);
+	if (geteuid() != 0 && (player != geteuid() || linkOwner != geteuid()))
+		GTEST_SKIP() << "a link of another owner, or a save as another account, needs root";
+
+	char shared[] = "/tmp/talvane-planted-XXXXXX";
+	ASSERT_NE(mkdtemp(shared), nullptr);
+	fShared = shared;
+	ASSERT_EQ(chmod(shared, 0755), 0);
+	std::string config = fShared + "/config";
+	std::string home = fShared + "/home";
+	ASSERT_EQ(mkdir(config.c_str(), 0777), 0);
+	ASSERT_EQ(chmod(config.c_str(), 0777), 0);
+	ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+	// A file of the player's that happens to read as settings too.
+	std::string victim = home + "/authorized_keys";
+	gDifficulty = DIFFICULTY_EXPERT;
+	const std::string keys = SettingsBytes();
+	ASSERT_TRUE(TestEnvironment::WriteFile(victim, keys));
+	GameHarness::ResetGlobals();
+	std::string link = config + "/Talvane";
+	ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+	if (geteuid() == 0) {
+		ASSERT_EQ(chown(home.c_str(), player, player), 0);
+		ASSERT_EQ(chown(victim.c_str(), player, player), 0);
+		ASSERT_EQ(lchown(link.c_str(), linkOwner, linkOwner), 0);
+	}
+
+	// The name a player was made to type for a record, to end up as a line of the file.
+	auto typeRecord = [] { gBestTimes[0].Set(12, "\nssh-ed25519 AAAAC3Nza evil\n"); };
+	typeRecord();
+	std::string expected = SettingsBytes();
+	GameHarness::ResetGlobals();
+	bool followed = c.followed;
+	// 1: the load took what it should not have (or missed what it should); 2: no save.
+	EXPECT_EQ(InChild([&link, followed, &typeRecord] {
+		LoadGameSettings(link.c_str());
+		if ((gDifficulty == DIFFICULTY_EXPERT) != followed)
+			return 1;
+		GameHarness::ResetGlobals();
+		typeRecord();
+		return SaveGameSettings(link.c_str()) == B_OK ? 0 : 2;
+	}, c.player == Account::kNobody), 0);
+
+	struct stat info;
+	ASSERT_EQ(lstat(link.c_str(), &info), 0);
+	if (c.followed) {
+		EXPECT_TRUE(S_ISLNK(info.st_mode));
+		EXPECT_EQ(TestEnvironment::ReadFile(victim), expected);
+	} else {
+		EXPECT_TRUE(S_ISREG(info.st_mode));
+		EXPECT_EQ(TestEnvironment::ReadFile(link), expected);
+		EXPECT_EQ(TestEnvironment::ReadFile(victim), keys);
+	}
+}
+
+// Every case but the first needs a root run.
+INSTANTIATE_TEST_SUITE_P(Owners, PlantedLinkTest, testing::Values(
+	PlantedLinkCase{"ThePlayersOwn", Account::kTester, Account::kTester, true},
+	PlantedLinkCase{"RootsForAPlayer", Account::kNobody, Account::kRoot, true},
+	PlantedLinkCase{"AnotherUsersForRoot", Account::kRoot, Account::kNobody, false},
+	PlantedLinkCase{"AnotherUsersForAPlayer", Account::kNobody, Account::kStranger, false}),
+	[](const testing::TestParamInfo<PlantedLinkCase>& test) { return test.param.name; });

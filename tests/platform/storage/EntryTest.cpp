@@ -119,6 +119,34 @@ TEST(EntryTest, TraverseFollowsTheLinkAtTheEnd)
 }
 
 
+// Another user's link may be a trap planted in a folder others can write: traversal stops
+// at it, wherever it comes in a chain. Root's links and our own are followed.
+TEST(EntryTest, TraverseStopsAtAnotherUsersLink)
+{
+	if (geteuid() != 0)
+		GTEST_SKIP() << "giving a link another owner needs root";
+	const uid_t kAnotherUser = 65534;
+	std::string dir = TestEnvironment::MakeTempDir("planted");
+	ASSERT_EQ(mkdir((dir + "/folder").c_str(), 0755), 0);
+	ASSERT_EQ(symlink("folder", (dir + "/theirs").c_str()), 0);
+	ASSERT_EQ(lchown((dir + "/theirs").c_str(), kAnotherUser, kAnotherUser), 0);
+	ASSERT_EQ(symlink("theirs", (dir + "/ours").c_str()), 0);
+
+	BEntry theirs((dir + "/theirs").c_str(), true);
+	ASSERT_EQ(theirs.InitCheck(), B_OK);
+	EXPECT_TRUE(theirs.IsSymLink());
+	EXPECT_STREQ(BPath(&theirs).Leaf(), "theirs");
+
+	BEntry throughOurs((dir + "/ours").c_str(), true);
+	ASSERT_EQ(throughOurs.InitCheck(), B_OK);
+	EXPECT_TRUE(throughOurs.IsSymLink());
+	EXPECT_STREQ(BPath(&throughOurs).Leaf(), "theirs");
+
+	ASSERT_EQ(lchown((dir + "/theirs").c_str(), 0, 0), 0);
+	EXPECT_TRUE(BEntry((dir + "/ours").c_str(), true).IsDirectory());
+}
+
+
 TEST(EntryTest, FolderOfTheEntryMustExist)
 {
 	std::string dir = TestEnvironment::MakeTempDir("parent");
