@@ -7,13 +7,15 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   libsdl2-dev libvorbis-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev
-  libjpeg62-turbo-dev
+  libjpeg62-turbo-dev libwayland-dev wayland-protocols libxkbcommon-dev
   # runtime font fallback
   fonts-dejavu-core
   # tests, sanitizers, fuzzing, benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # real-display tests
   xvfb xdotool x11-utils imagemagick openbox python3-pil strace
+  # real-display tests on Wayland: a headless compositor, screenshots, typing, its tree as JSON
+  sway grim wtype jq
   # the installed tree's metainfo check, the manual page check
   appstream groff-base man-db bsdextrautils
 )

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal suite (with the real-display checks under Xvfb),
-# the AddressSanitizer+UBSan suite, the ThreadSanitizer suite and a bounded fuzzing run.
+# Builds and runs every test: the normal suite (with the real-display checks under Xvfb and on
+# a headless sway), the AddressSanitizer+UBSan suite, the ThreadSanitizer suite and a bounded
+# fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -19,13 +20,13 @@ cmake --build --preset asan
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
 LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  ctest --preset asan -j "$jobs" -LE xvfb
+  ctest --preset asan -j "$jobs" -LE 'xvfb|wayland'
 
 step "thread sanitizer"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan
 TSAN_OPTIONS="suppressions=$root/tests/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1" \
-  ctest --preset tsan -j "$jobs" -LE xvfb
+  ctest --preset tsan -j "$jobs" -LE 'xvfb|wayland'
 
 step "fuzzing"
 "$root/scripts/fuzz.sh" 60

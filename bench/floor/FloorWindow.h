@@ -4,21 +4,16 @@
 #ifndef FLOOR_WINDOW_H
 #define FLOOR_WINDOW_H
 
-#include <SDL.h>
+#include "FloorPattern.h"
 
-#include <stdint.h>
+#include <SDL.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-enum { kFloorWidth = 212, kFloorHeight = 260 };
-
 // Sets the backend's hints, starts SDL's video and opens the shown window; null on failure.
 SDL_Window* FloorOpenWindow(const char* title);
-
-// A pattern of stripes and squares in B, G, R, A order, so the first frame is never uniform.
-void FloorPaintPattern(uint32_t* pixels, int width, int height);
 
 // Uploads the pixels into a streaming texture and presents them once; 0 on success.
 int FloorPresent(SDL_Window* window, const uint32_t* pixels, int width, int height);
