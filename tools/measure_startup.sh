@@ -1,5 +1,8 @@
 #!/bin/bash
-# Measures the real game on the SDL display beside the floor SDL2 sets for it, under one private
+# Measures the real game's start-up beside floor programs, on X11 and then on Wayland (set
+# MEASURE_ON=x11 or MEASURE_ON=wayland for one of them).
+#
+# X11: the game on the SDL display beside the floor SDL2 sets for it, under one private
 # Xvfb (no window manager) and one private session bus. Each round starts every program once, in
 # turn: the game, the bare floor (SDL's video, the game's hints, one window of the beginner size,
 # one present), the full floor (the same plus a fontconfig lookup, FreeType glyphs, a PNG decoded,
@@ -24,7 +27,28 @@
 # swamp the figures: a private one is started here.
 # Sound: SDL_AUDIODRIVER defaults to "dummy", so the first click really opens a device as it
 # would with a sound card; set it (or TALVANE_AUDIO=record) to measure otherwise.
+#
+# Wayland: the game on a private headless sway (tests/wayland/common.bash; run as uid 65534
+# when started by root, as sway must) beside two floors on libwayland-client alone
+# (bench/floor_wayland_bare: one xdg_toplevel of the beginner size, one wl_shm frame that is
+# not one flat colour; bench/floor_wayland_full: the same plus the full floor's fontconfig
+# lookup, FreeType glyphs and PNG decode). Each round starts every program once, in turn, a
+# round not counted first; for each it prints the medians of exec -> the window mapped with its
+# first buffer (sway's "new" window event, which it sends when the surface is first committed
+# with a buffer, read from its IPC socket, so the times do not rely on the programs), whether
+# that window then shows more than one colour (a grim screenshot), and peak memory (VmHWM) half
+# a second later, and for the game also after a few moves played through the tests' virtual
+# input (when the tests are built); then the game's ratios to the floors.
 set -u
+
+MEASURE_ON=${MEASURE_ON:-x11 wayland}
+if [ "$MEASURE_ON" = "x11 wayland" ]; then
+	status=0
+	MEASURE_ON=x11 bash "$0" "$@" || status=1
+	echo
+	MEASURE_ON=wayland bash "$0" "$@" || status=1
+	exit $status
+fi
 
 GAME=${1:?usage: measure_startup.sh <Talvane> [runs] [program ...]}
 RUNS=${2:-9}
@@ -41,6 +65,9 @@ for floor in "$FLOOR_BARE" "$FLOOR_FULL"; do
 done
 SOURCE=$(dirname "$(realpath "$0")")/..
 FLOOR_PNG=$SOURCE/resources/tilebase.png
+if [ "$MEASURE_ON" = wayland ]; then
+	exec bash "$SOURCE/tools/measure_startup_wayland.bash" "$GAME" "$RUNS" "$BUILD" "$FLOOR_PNG"
+fi
 
 source "$SOURCE/tests/xvfb/common.bash"
 # dbus-launch comes with dbus-x11, which the project does not install: with it present, every

@@ -176,7 +176,7 @@ start_sway() {
 	local i
 	for i in $(seq 1 200); do
 		if _sway_ready; then
-			start_virtual_input
+			[ -n "${TESTS_BUILD:-}" ] && start_virtual_input
 			return 0
 		fi
 		kill -0 "$SWAY_PID" 2>/dev/null || break
@@ -310,8 +310,8 @@ wait_rect_settled() {
 
 # Pointer input through the harness's virtual input (VirtualInput.c), which holds one pointer
 # and one keyboard on the seat for the compositor's life, in layout units. A press stays held
-# across calls, so a drag is a press, moves and a release. start_sway starts it; it needs the
-# tests build folder in TESTS_BUILD.
+# across calls, so a drag is a press, moves and a release. start_sway starts it when the tests
+# build folder is in TESTS_BUILD.
 declare -A WL_BUTTONS=([left]=272 [right]=273 [middle]=274)
 WL_INPUT_PID=""
 
@@ -329,6 +329,7 @@ start_virtual_input() {
 # Sends one command to the virtual input and waits until the compositor has had it.
 virtual_input() {
 	local reply=""
+	[ -n "$WL_INPUT_PID" ] || fail "no virtual input (TESTS_BUILD names the tests build folder)"
 	echo "$*" >&"${WL_INPUT[1]}" 2>/dev/null || fail "the virtual input has gone"
 	read -r -t 10 reply <&"${WL_INPUT[0]}"
 	[ "$reply" = ok ] || fail "the virtual input did not do '$*' ($reply)"
