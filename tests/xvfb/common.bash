@@ -1,12 +1,18 @@
-# Shared by the real-display scripts: a private Xvfb screen, an optional openbox, waiting for
-# windows, reading their position, and reading pixels from a screenshot. Sourced, not run.
+# Shared by the real-display scripts: a private Xvfb screen, each case without and with a
+# window manager, waiting for a condition, waiting for windows, reading their position, and
+# reading pixels from a screenshot. Sourced, not run.
+#
+# Scripts never sleep for a fixed time: they wait until what they need holds (wait_until and
+# the helpers built on it), with a limit that only a broken program reaches. Each picks its own
+# display, so scripts run side by side.
 
 set -u
 
 XVFB_PIDS=()
 XVFB_TMP=$(mktemp -d "${TMPDIR:-/tmp}/talvane-xvfb.XXXXXX")
 
-xvfb_cleanup() {
+# Ends everything started on the screen (programs, window manager, Xvfb); keeps $XVFB_TMP.
+stop_xvfb() {
 	local pid
 	for pid in "${XVFB_PIDS[@]:-}"; do
 		[ -n "$pid" ] && kill "$pid" 2>/dev/null
@@ -15,16 +21,70 @@ xvfb_cleanup() {
 		[ -n "$pid" ] && wait "$pid" 2>/dev/null
 	done
 	XVFB_PIDS=()
+}
+
+xvfb_cleanup() {
+	stop_xvfb
 	rm -rf "$XVFB_TMP"
 }
 trap xvfb_cleanup EXIT
 trap 'exit 130' INT TERM
+
+# wait_until <seconds> <command> [args...]: runs the command until it succeeds, every 50 ms;
+# returns 1 once the seconds (whole or decimal) have passed without success. The limit is
+# for a broken program, not a pause: a loaded machine may take many times longer than a
+# quiet one.
+wait_until() {
+	local seconds=$1 deadline
+	shift
+	deadline=$(($(date +%s%N) + $(awk -v s="$seconds" 'BEGIN { printf "%d", s * 1000000000 }')))
+	while true; do
+		"$@" && return 0
+		[ "$(date +%s%N)" -lt "$deadline" ] || return 1
+		sleep 0.05
+	done
+}
+
+# The window managers each case runs under: none, then openbox. A script may set XVFB_WMS to
+# other names; a name other than none or openbox is started by the script's start_<name>.
+XVFB_WMS=${XVFB_WMS:-none openbox}
+
+# Prints how a case run under the given window manager is named in messages.
+wm_label() {
+	case "$1" in
+		none) echo "without a window manager";;
+		*) echo "under $1";;
+	esac
+}
+
+# for_each_wm <command> [args...]: runs the command once per window manager of XVFB_WMS, each
+# time on a fresh screen of ${XVFB_SIZE:-1024x768} with that window manager running, and the
+# name of the window manager (none, openbox, ...) as its first argument. WM holds the name
+# meanwhile. The temporary folder is kept from one to the next.
+for_each_wm() {
+	local wm
+	for wm in $XVFB_WMS; do
+		WM=$wm
+		start_xvfb "${XVFB_SIZE:-1024x768}"
+		case "$wm" in
+			none) ;;
+			openbox) start_openbox;;
+			*) "start_$wm";;
+		esac
+		"$1" "$wm" "${@:2}"
+		stop_xvfb
+	done
+}
 
 fail() {
 	echo "FAIL: $*" >&2
 	if [ -n "${XVFB_LOG:-}" ] && [ -s "$XVFB_LOG" ]; then
 		echo "--- program output:" >&2
 		cat "$XVFB_LOG" >&2
+	fi
+	if [ -s "$XVFB_TMP/xvfb.log" ]; then
+		echo "--- Xvfb on ${DISPLAY:-}:" >&2
+		tail -n 5 "$XVFB_TMP/xvfb.log" >&2
 	fi
 	exit 1
 }
@@ -38,44 +98,49 @@ need_tools() {
 
 # Starts Xvfb on a free display number and exports DISPLAY. Xvfb picks the number itself, so
 # scripts running side by side never take the same one. The screen is 1024x768 unless a size
-# is given.
+# is given. Without -noreset the server starts afresh whenever its last client leaves (each
+# xwininfo or xdotool of a wait), dropping a program that connects meanwhile.
 start_xvfb() {
-	local n="" i size=${1:-1024x768}
-	Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$XVFB_TMP/display" \
+	local size=${1:-1024x768}
+	Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$XVFB_TMP/display" \
 		>"$XVFB_TMP/xvfb.log" 2>&1 &
 	XVFB_PIDS+=($!)
-	for i in $(seq 1 200); do
-		n=$(head -n 1 "$XVFB_TMP/display" 2>/dev/null)
-		[ -n "$n" ] && break
-		sleep 0.05
-	done
-	[ -n "$n" ] || fail "Xvfb did not start: $(cat "$XVFB_TMP/xvfb.log")"
-	export DISPLAY=:$n
+	wait_until 20 test -s "$XVFB_TMP/display" || fail "Xvfb did not start: $(cat "$XVFB_TMP/xvfb.log")"
+	export DISPLAY=:$(head -n 1 "$XVFB_TMP/display")
 	# A display without a window manager still needs a moment before it takes clients.
-	for i in $(seq 1 100); do
-		xwininfo -root >/dev/null 2>&1 && return 0
-		sleep 0.05
-	done
-	fail "Xvfb on :$n does not answer"
+	wait_until 20 xwininfo_quiet -root || fail "Xvfb on $DISPLAY does not answer"
+}
+
+xwininfo_quiet() {
+	xwininfo "$@" >/dev/null 2>&1
+}
+
+# True while the process runs; ended: once it has ended.
+running() {
+	kill -0 "$1" 2>/dev/null
+}
+
+ended() {
+	! kill -0 "$1" 2>/dev/null
+}
+
+# True once the window manager names itself on the root window, or once it has ended.
+wm_up_or_gone() {
+	xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || ! running "$1"
 }
 
 # Starts openbox and waits until it manages the screen.
 start_openbox() {
-	local attempt i pid
+	local attempt pid
 	# On a loaded machine openbox now and then fails to connect on its first try; try again
 	# rather than fail the check.
 	for attempt in 1 2 3; do
 		openbox --sm-disable >"$XVFB_TMP/openbox.log" 2>&1 &
 		pid=$!
 		XVFB_PIDS+=($pid)
-		for i in $(seq 1 200); do
-			xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-			kill -0 "$pid" 2>/dev/null || break
-			sleep 0.05
-		done
+		wait_until 20 wm_up_or_gone "$pid" && running "$pid" && return 0
 		kill "$pid" 2>/dev/null
 		wait "$pid" 2>/dev/null
-		sleep 0.2
 	done
 	fail "openbox did not start: $(tail -n 2 "$XVFB_TMP/openbox.log")"
 }
@@ -88,28 +153,29 @@ start_program() {
 	XVFB_PIDS+=($PROGRAM_PID)
 }
 
-# Waits for the program to end by itself; fails after the given seconds.
+# Ends the program started last, and waits until it has.
+stop_program() {
+	kill "$PROGRAM_PID" 2>/dev/null
+	wait "$PROGRAM_PID" 2>/dev/null
+}
+
+# Waits for the program to end by itself and returns its status; fails after the given
+# seconds.
 wait_program() {
-	local seconds=$1 i
-	for i in $(seq 1 $((seconds * 20))); do
-		if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
-			wait "$PROGRAM_PID"
-			return $?
-		fi
-		sleep 0.05
-	done
-	fail "the program did not end within $seconds s"
+	wait_until "$1" ended "$PROGRAM_PID" || fail "the program did not end within $1 s"
+	wait "$PROGRAM_PID"
+}
+
+# True once a window of this exact name is mapped; fails the script if the program ended.
+window_shown() {
+	xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
+	running "$PROGRAM_PID" || fail "the program ended before its window '$1' showed"
+	return 1
 }
 
 # Waits until a window with this exact name is mapped; fails after the given seconds.
 wait_window() {
-	local name=$1 seconds=$2 i
-	for i in $(seq 1 $((seconds * 20))); do
-		xwininfo -name "$name" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
-		kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended before its window '$name' showed"
-		sleep 0.05
-	done
-	fail "no window '$name' after $seconds s"
+	wait_until "$2" window_shown "$1" || fail "no window '$1' after $2 s"
 }
 
 # Prints "x y width height" of the window's client area ("Absolute upper-left" is exact also
@@ -123,15 +189,33 @@ window_geometry() {
 		END { print x, y, w, h }'
 }
 
+# True when the window's client area is at the given "x y width height".
+geometry_is() {
+	[ "$(window_geometry "$1")" = "$2" ]
+}
+
 # Waits until the window's client area is at the expected place and size.
 expect_geometry() {
-	local name=$1 want=$2 seconds=$3 got i
-	for i in $(seq 1 $((seconds * 20))); do
-		got=$(window_geometry "$name")
-		[ "$got" = "$want" ] && return 0
+	wait_until "$3" geometry_is "$1" "$2" \
+		|| fail "window '$1' is at '$(window_geometry "$1")' (x y width height), expected '$2'"
+}
+
+# Prints the window's "x y width height" once it has stayed the same for a few looks in a
+# row (a window manager may still place or resize it after it maps).
+settled_geometry() {
+	local name=$1 last="" now steady=0 i
+	for i in $(seq 1 100); do
+		now=$(window_geometry "$name")
+		if [ -n "$now" ] && [ "$now" = "$last" ]; then
+			steady=$((steady + 1))
+			[ $steady -ge 4 ] && break
+		else
+			steady=0
+		fi
+		last=$now
 		sleep 0.05
 	done
-	fail "window '$name' is at '$got' (x y width height), expected '$want'"
+	echo "$now"
 }
 
 # Takes a screenshot of the whole screen into the given file.
@@ -144,37 +228,89 @@ pixel() {
 	convert "$1" -format "%[hex:p{$2,$3}]" info: 2>/dev/null | cut -c1-6
 }
 
-# Checks pixels of a fresh screenshot: each argument is "x,y,RRGGBB". Retries for a few
-# seconds, since the first frame may still be on its way.
-expect_pixels() {
-	local shot="$XVFB_TMP/shot-$RANDOM.png" i spec x y want got bad
-	for i in $(seq 1 40); do
-		screenshot "$shot"
-		bad=""
-		for spec in "$@"; do
-			IFS=, read -r x y want <<<"$spec"
-			got=$(pixel "$shot" "$x" "$y")
-			[ "$got" = "$want" ] || bad="$bad ($x,$y) is $got, expected $want;"
-		done
-		[ -z "$bad" ] && return 0
-		sleep 0.1
+# True when a fresh screenshot (kept in $PIXELS_SHOT) has every "x,y,RRGGBB" given;
+# PIXELS_BAD says which did not.
+pixels_are() {
+	local spec x y want got
+	screenshot "$PIXELS_SHOT"
+	PIXELS_BAD=""
+	for spec in "$@"; do
+		IFS=, read -r x y want <<<"$spec"
+		got=$(pixel "$PIXELS_SHOT" "$x" "$y")
+		[ "$got" = "$want" ] || PIXELS_BAD="$PIXELS_BAD ($x,$y) is $got, expected $want;"
 	done
-	cp "$shot" "${TMPDIR:-/tmp}/talvane-xvfb-failed.png" 2>/dev/null
-	fail "screen pixels:$bad (screenshot kept as ${TMPDIR:-/tmp}/talvane-xvfb-failed.png)"
+	[ -z "$PIXELS_BAD" ]
 }
 
-# Waits up to the given seconds (default 5) for a line exactly like the given one in the
-# program's output; a loaded machine may take longer than the pause after an action.
+# Waits until a fresh screenshot has every pixel given as "x,y,RRGGBB"; fails after
+# PIXELS_SECONDS (default 20).
+expect_pixels() {
+	PIXELS_SHOT="$XVFB_TMP/shot-$RANDOM.png"
+	wait_until "${PIXELS_SECONDS:-20}" pixels_are "$@" && return 0
+	cp "$PIXELS_SHOT" "${TMPDIR:-/tmp}/talvane-xvfb-failed.png" 2>/dev/null
+	fail "screen pixels:$PIXELS_BAD (screenshot kept as ${TMPDIR:-/tmp}/talvane-xvfb-failed.png)"
+}
+
+# True once the program's output has a line exactly like the given one.
+has_line() {
+	grep -qxF -- "$1" "$XVFB_LOG"
+}
+
+# Waits up to the given seconds (default 10) for a line exactly like the given one in the
+# program's output.
 wait_line() {
-	local i
-	for i in $(seq 1 $((${2:-5} * 20))); do
-		grep -qxF -- "$1" "$XVFB_LOG" && return 0
-		sleep 0.05
-	done
-	return 1
+	wait_until "${2:-10}" has_line "$1"
 }
 
 # Fails unless the program's output has a line exactly like the given one.
 expect_line() {
-	grep -qxF -- "$1" "$XVFB_LOG" || fail "expected the line '$1' in the program's output"
+	has_line "$1" || fail "expected the line '$1' in the program's output"
+}
+
+# Waits until the program's output has the given line; fails after 10 s.
+expect_line_soon() {
+	wait_line "$1" || fail "expected the line '$1' in the program's output"
+}
+
+# Prints the id of a shown window with this exact name other than the given id (0: any),
+# once there is one; returns 1 after 10 s or once the program has ended.
+other_window() {
+	OTHER_WINDOW=""
+	wait_until 10 found_other_window "$1" "$2" || return 1
+	echo "$OTHER_WINDOW"
+}
+
+found_other_window() {
+	local id
+	for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+		[ "$id" != "$2" ] && { OTHER_WINDOW=$id; return 0; }
+	done
+	running "$PROGRAM_PID" || return 2
+	return 1
+}
+
+# True when the window with this id has the keyboard focus.
+focus_is() {
+	[ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
+
+# The number of shown windows with this exact name (popup menus are all named "menu").
+shown_count() {
+	xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l
+}
+
+# wait_for_change <before> <after> <W>x<H>+<X>+<Y> [seconds, default 10]: takes screenshots
+# into <after> until that part of the screen differs from the same part of <before>.
+wait_for_change() {
+	wait_until "${4:-10}" region_differs "$1" "$2" "$3"
+}
+
+region_differs() {
+	local differing
+	screenshot "$2"
+	convert "$1" -crop "$3" +repage "$XVFB_TMP/region-before.png" || return 1
+	convert "$2" -crop "$3" +repage "$XVFB_TMP/region-after.png" || return 1
+	differing=$(compare -metric AE "$XVFB_TMP/region-before.png" "$XVFB_TMP/region-after.png" \
+		null: 2>&1)
+	[ "$differing" != 0 ]
 }

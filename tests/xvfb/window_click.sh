@@ -20,10 +20,11 @@ RED=DC1E1E
 GREY=C8C8C8
 
 run_once() {
-	local label=$1
+	local label
+	label=$(wm_label "$1")
 	start_program env TALVANE_DISPLAY=sdl "$program" 2 20
 	wait_window WindowClick 20
-	expect_geometry WindowClick "100 100 200 150" 3
+	expect_geometry WindowClick "100 100 200 150" 10
 
 	expect_pixels \
 		"130,120,$RED" "139,129,$RED" "140,130,$BLUE" "129,119,$BLUE" \
@@ -32,8 +33,9 @@ run_once() {
 
 	# A left click at screen (150, 130) is view point (30, 20); a right click at (160, 140)
 	# is (40, 30).
+	# The pointer moves on only once the first click has arrived where it was made.
 	xdotool mousemove 150 130 click 1
-	sleep 0.2
+	expect_line_soon "up 30 20 buttons=0"
 	xdotool mousemove 160 140 click 3
 	wait_program 10 || fail "[$label] the program failed"
 
@@ -44,9 +46,5 @@ run_once() {
 	echo "ok: $label"
 }
 
-start_xvfb
-run_once "without a window manager"
-
-start_openbox
-run_once "under openbox"
+for_each_wm run_once
 

@@ -27,64 +27,67 @@ expect_content() {
 		"$((right - 10)),$((bottom - 10)),$TEAL"
 }
 
+# True once the window's last reported move is where the screen has it, and not where it was.
+# Without a window manager SDL undoes a move it did not ask for while it still places the
+# window: the move is made again until it holds.
+move_reported() {
+	want=$(window_geometry Geometry | awk '{ print "frame-moved", $1, $2 }')
+	got=$(grep '^frame-moved' "$XVFB_LOG" | tail -n 1)
+	if [ "$want" = "frame-moved 300 250" ]; then
+		xdotool search --name '^Geometry$' windowmove 500 400
+		return 1
+	fi
+	[ "$got" = "$want" ]
+}
+
 run_once() {
-	local label=$1 wm=$2
+	local wm=$1 label
+	label=$(wm_label "$wm")
 	start_program env TALVANE_DISPLAY=sdl "$program"
 	wait_window Geometry 20
-	expect_geometry Geometry "100 100 300 200" 3
+	expect_geometry Geometry "100 100 300 200" 10
 	expect_content 100 100 300 200
 
 	xdotool mousemove 150 150 click 1
 	xdotool key r
-	expect_geometry Geometry "100 100 200 150" 3
+	expect_geometry Geometry "100 100 200 150" 10
 	expect_content 100 100 200 150
 
 	xdotool key m
-	expect_geometry Geometry "300 250 200 150" 3
+	expect_geometry Geometry "300 250 200 150" 10
 	expect_content 300 250 200 150
 
 	# Moved by someone else (the window manager, or a tool without one): the window learns
 	# where its content now is.
 	xdotool search --name '^Geometry$' windowmove 500 400
-	local i got want
-	for i in $(seq 1 40); do
-		want=$(window_geometry Geometry | awk '{ print "frame-moved", $1, $2 }')
-		got=$(grep '^frame-moved' "$XVFB_LOG" | tail -n 1)
-		[ "$got" = "$want" ] && [ "$want" != "frame-moved 300 250" ] && break
-		sleep 0.05
-	done
-	[ "$got" = "$want" ] || fail "[$label] after an outside move the window reported '$got', the screen has '$want'"
+	wait_until 10 move_reported \
+		|| fail "[$label] after an outside move the window reported '$got', the screen has '$want'"
 	expect_content $(window_geometry Geometry)
 
 	# Resized from outside, where nobody holds the window to its fixed size (openbox does):
 	# the window takes the size the screen gives it.
-	if [ "$wm" = 0 ]; then
+	if [ "$wm" = none ]; then
 		xdotool search --name '^Geometry$' windowsize 260 180
-		for i in $(seq 1 40); do
-			grep -qxF "frame-resized 260 180" "$XVFB_LOG" && break
-			sleep 0.05
-		done
-		grep -qxF "frame-resized 260 180" "$XVFB_LOG" \
-			|| fail "[$label] the window did not learn of the outside resize"
+		expect_line_soon "frame-resized 260 180"
 		expect_content $(window_geometry Geometry)
 	fi
 
-	if [ "$wm" = 1 ]; then
+	if [ "$wm" = openbox ]; then
 		# The close box, through the window manager.
 		xdotool mousemove 550 450 click 1 key alt+F4
 	else
 		xdotool key q
 	fi
 	wait_program 10 || fail "[$label] the program failed"
-	if [ "$wm" = 1 ]; then
+	if [ "$wm" = openbox ]; then
 		expect_line "quit-requested"
 	fi
 	expect_line "quit"
 	# Without a window manager nobody sends the window a close or (SDL undoes a move it did
 	# not ask for while it still places the window) a move; openbox refuses the resize.
 	local kind kinds="activated"
-	[ "$wm" = 0 ] && kinds="$kinds resized"
-	[ "$wm" = 1 ] && kinds="$kinds moved quit-requested"
+	[ "$wm" = none ] && kinds="$kinds resized"
+	[ "$wm" = openbox ] && kinds="$kinds moved quit-requested"
 	for kind in $kinds; do
 		grep -q "^contract $kind " "$XVFB_LOG" || fail "[$label] the display posted no '$kind' message"
 	done
@@ -93,8 +96,4 @@ run_once() {
 	echo "ok: $label"
 }
 
-start_xvfb
-run_once "without a window manager" 0
-
-start_openbox
-run_once "under openbox" 1
+for_each_wm run_once
