@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include <DataIO.h>
 #include <Entry.h>
 #include <File.h>
 #include <FindDirectory.h>
@@ -33,6 +34,24 @@ const uint16 kMaxTime = 999;
 // The dialogs, the main window and main() may save at once from their threads; one at a
 // time, so each save writes a whole file of its own.
 std::mutex sSaveLock;
+
+
+// Reads the stream to its end into bytes, or stops one byte past most and gives false.
+bool
+ReadAtMost(BDataIO* stream, size_t most, std::string* bytes)
+{
+	const size_t kPiece = 65536;
+	bytes->clear();
+	while (bytes->size() <= most) {
+		size_t start = bytes->size();
+		bytes->resize(std::min(start + kPiece, most + 1));
+		ssize_t got = stream->Read(&(*bytes)[start], bytes->size() - start);
+		bytes->resize(start + static_cast<size_t>(std::max<ssize_t>(got, 0)));
+		if (got <= 0)
+			break;
+	}
+	return bytes->size() <= most;
+}
 
 }	// namespace
 
@@ -143,8 +162,15 @@ ApplyGameSettings(const BMessage& settings)
 status_t
 LoadGameSettingsFrom(BDataIO* stream)
 {
+	// Whatever the header claims, no more than a settings file's worth is read: a huge
+	// file cost seconds and hundreds of megabytes before the first window.
+	std::string bytes;
+	if (!ReadAtMost(stream, static_cast<size_t>(kMostKept), &bytes))
+		return B_BAD_DATA;
+
+	BMemoryIO memory(bytes.data(), bytes.size());
 	BMessage settings;
-	status_t status = settings.Unflatten(stream);
+	status_t status = settings.Unflatten(&memory);
 	if (status != B_OK)
 		return status;
 
@@ -164,6 +190,10 @@ LoadGameSettings(const char* path)
 	status_t status = file.InitCheck();
 	if (status != B_OK)
 		return status;
+	// Refused before a byte is read; the stream's own limit holds for a file still growing.
+	off_t size;
+	if (file.GetSize(&size) == B_OK && size > kMostKept)
+		return B_BAD_DATA;
 	return LoadGameSettingsFrom(&file);
 }
 

@@ -21,8 +21,8 @@ void MakeGameSettings(BMessage* settings);
 // brought into range.
 void ApplyGameSettings(const BMessage& settings);
 
-// Reads one flattened settings message from a stream and applies it; damaged data
-// changes nothing.
+// Reads one flattened settings message from a stream and applies it; damaged data, and
+// a stream longer than a settings file can be (read no further), change nothing.
 status_t LoadGameSettingsFrom(BDataIO* stream);
 
 // Loads from a file; a missing, unreadable or damaged file changes nothing, and so does a

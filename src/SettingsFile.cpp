@@ -13,6 +13,7 @@
 #include <vector>
 
 const char* const kTemporarySuffix = ".tmp";
+const off_t kMostKept = 1 << 20;
 
 namespace {
 
@@ -20,8 +21,6 @@ const int32 kUniqueLength = 6;
 const int32 kCreateAttempts = 100;
 // A save takes milliseconds: a temporary file this old belongs to no save still running.
 const time_t kStaleAge = 60;
-// An old content larger than this is no settings file worth putting back.
-const off_t kMostKept = 1 << 20;
 
 const char kUniqueChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 

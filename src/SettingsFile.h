@@ -13,6 +13,10 @@
 // put back when one fails. Temporary files an earlier killed save left behind are removed.
 status_t ReplaceFileContents(const char* path, const void* data, size_t size);
 
+// No settings file is larger (the game writes a few hundred bytes): a larger one counts as
+// damaged, is never read whole, and is no content an in-place rewrite would put back.
+extern const off_t kMostKept;
+
 // The temporary files of a save go by the file's name with this after it, then six letters
 // or digits; a killed save of an older version left the name with this alone.
 extern const char* const kTemporarySuffix;

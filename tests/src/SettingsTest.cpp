@@ -3,10 +3,13 @@
 #include "GameHarness.h"
 #include "GameThemeFixture.h"
 #include "Settings.h"
+#include "SettingsFile.h"
 
 #include <File.h>
 #include <Message.h>
 #include <Path.h>
+
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -224,6 +227,73 @@ TEST_F(SettingsTest, DamagedFilesLeaveEveryValueAlone)
 		if (HasFailure())
 			break;
 	}
+}
+
+// A file larger than any the game writes is damaged, even when it holds a valid message:
+// defaults, the file as it was until the next save makes it a settings file again.
+TEST_F(SettingsTest, AFileLargerThanASettingsFileCountsAsDamaged)
+{
+	for (off_t size : {kMostKept, kMostKept + 1}) {
+		SCOPED_TRACE(size);
+		BMessage settings(0);
+		settings.AddInt32("level", DIFFICULTY_EXPERT);
+		const char* kPadding = "padding";
+		// The padding string's own bytes, its NUL included, make up the rest.
+		size_t fieldBytes = 10 + strlen(kPadding) + 4;
+		size_t padding = size_t(size) - size_t(settings.FlattenedSize()) - fieldBytes - 1;
+		settings.AddString(kPadding, std::string(padding, 'p').c_str());
+		std::string bytes = Flattened(settings);
+		ASSERT_EQ(bytes.size(), size_t(size));
+		ASSERT_TRUE(TestEnvironment::WriteFile(fPath, bytes));
+
+		GameHarness::ResetGlobals();
+		LoadGameSettings();
+		if (size <= kMostKept) {
+			EXPECT_EQ(gDifficulty, DIFFICULTY_EXPERT);
+			continue;
+		}
+		ExpectDefaults();
+		EXPECT_EQ(TestEnvironment::ReadFile(fPath), bytes);
+		gDifficulty = DIFFICULTY_INTERMEDIATE;
+		SaveGameSettings();
+		GameHarness::ResetGlobals();
+		LoadGameSettings();
+		EXPECT_EQ(gDifficulty, DIFFICULTY_INTERMEDIATE);
+		EXPECT_LT(TestEnvironment::ReadFile(fPath).size(), 1024u);
+	}
+}
+
+// A header that claims a huge body, then bytes without end: the load reads a settings
+// file's worth and one byte more, never what the header claims.
+TEST_F(SettingsTest, AnEndlessStreamIsReadNoFurtherThanASettingsFile)
+{
+	class EndlessStream : public BDataIO {
+	public:
+		explicit EndlessStream(std::string start) : fStart(std::move(start)) {}
+
+		ssize_t Read(void* buffer, size_t size) override
+		{
+			uint8* bytes = static_cast<uint8*>(buffer);
+			for (size_t i = 0; i < size; i++, fRead++)
+				bytes[i] = fRead < fStart.size() ? uint8(fStart[fRead]) : uint8('x');
+			return ssize_t(size);
+		}
+
+		ssize_t Write(const void*, size_t) override { return B_NOT_ALLOWED; }
+
+		size_t fRead = 0;
+
+	private:
+		std::string fStart;
+	};
+
+	BMessage settings(0);
+	settings.AddString("begname", std::string(60 * 1024 * 1024, 'n').c_str());
+	std::string header = Flattened(settings).substr(0, 64);
+	EndlessStream stream(header);
+	EXPECT_NE(LoadGameSettingsFrom(&stream), B_OK);
+	EXPECT_LE(stream.fRead, size_t(kMostKept) + 1);
+	ExpectDefaults();
 }
 
 TEST_F(SettingsTest, FieldsOfTheWrongTypeCountAsMissing)
