@@ -1,42 +1,39 @@
-# Install layout: the game and its theme folders live together in a private folder, since
-# the game finds its themes beside its own executable; a launcher link in bin/ starts it.
-#   <prefix>/<libdir>/talvane/Talvane
-#   <prefix>/<libdir>/talvane/themes/...
-#   <prefix>/bin/talvane -> ../<libdir>/talvane/Talvane
+# Install layout, the Debian games layout under any prefix:
+#   <prefix>/games/talvane                            the game, the command players type
+#   <prefix>/share/games/talvane/themes/...           the theme folders and their sounds
 #   <prefix>/share/applications/talvane.desktop
 #   <prefix>/share/metainfo/org.talvane.talvane.metainfo.xml
 #   <prefix>/share/icons/hicolor/<size>/apps/talvane.png
 #   <prefix>/share/man/man6/talvane.6
+# The game finds its themes beside itself when there is a "themes" folder there (the build
+# tree), else at the data folder's place relative to itself, so an installed tree still works
+# when it is moved or staged with DESTDIR.
 
 include(GNUInstallDirs)
 
-set(TALVANE_INSTALL_GAMEDIR ${CMAKE_INSTALL_LIBDIR}/talvane)
+set(TALVANE_INSTALL_GAMESDIR games CACHE STRING
+  "Folder of the executable, relative to the prefix (bin for a folder on the PATH)")
+set(TALVANE_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/games/talvane CACHE STRING
+  "Folder of the game's themes, relative to the prefix")
+foreach(_dir TALVANE_INSTALL_GAMESDIR TALVANE_INSTALL_DATADIR)
+  if(IS_ABSOLUTE "${${_dir}}")
+    message(FATAL_ERROR "${_dir} must be relative to the prefix, so the tree stays relocatable")
+  endif()
+endforeach()
 
-install(TARGETS Talvane RUNTIME DESTINATION ${TALVANE_INSTALL_GAMEDIR})
+file(RELATIVE_PATH _talvane_themes_from_executable
+  /prefix/${TALVANE_INSTALL_GAMESDIR} /prefix/${TALVANE_INSTALL_DATADIR}/themes)
+target_compile_definitions(talvane_core
+  PUBLIC TALVANE_THEMES_FROM_EXECUTABLE="${_talvane_themes_from_executable}")
 
-# The theme rules may have put the themes elsewhere; the game only looks beside itself.
-if(NOT DEFINED TALVANE_INSTALL_BINDIR OR NOT TALVANE_INSTALL_BINDIR STREQUAL TALVANE_INSTALL_GAMEDIR)
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/themes/ DESTINATION ${TALVANE_INSTALL_GAMEDIR}/themes)
-endif()
-
-# A relative link, so the installed tree can be moved or staged with DESTDIR. The prefix
-# is read when installing, since --prefix may differ from the configured one.
-file(RELATIVE_PATH _talvane_link_target
-  /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${TALVANE_INSTALL_GAMEDIR}/Talvane)
-install(CODE "
-  set(_bindir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-  file(MAKE_DIRECTORY \"\${_bindir}\")
-  file(REMOVE \"\${_bindir}/talvane\")
-  file(CREATE_LINK \"${_talvane_link_target}\" \"\${_bindir}/talvane\" SYMBOLIC)
-  message(STATUS \"Installing: \${_bindir}/talvane -> ${_talvane_link_target}\")
-")
+install(PROGRAMS $<TARGET_FILE:Talvane> DESTINATION ${TALVANE_INSTALL_GAMESDIR} RENAME talvane)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/themes/ DESTINATION ${TALVANE_INSTALL_DATADIR}/themes)
 
 install(FILES ${CMAKE_SOURCE_DIR}/resources/talvane.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # Software centres describe the game from this.
 install(FILES ${CMAKE_SOURCE_DIR}/resources/org.talvane.talvane.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-
 install(FILES ${CMAKE_SOURCE_DIR}/docs/talvane.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 foreach(_size 48 128 256)

@@ -1,19 +1,11 @@
 # The shipped theme folders sit in a folder "themes" beside the executable, where the
 # game looks for them. At build time they are copied beside every executable of the
 # build tree (the game, the tests, the benchmarks), so each can find the themes the
-# same way; at install they go next to the installed game.
+# same way. Their install rule is in Install.cmake.
 
-# The game is installed in a private folder with its themes beside it (see Install.cmake);
-# TALVANE_INSTALL_BINDIR tells those rules the themes are already taken care of.
-include(GNUInstallDirs)
-if(NOT DEFINED TALVANE_INSTALL_GAMEDIR)
-  set(TALVANE_INSTALL_GAMEDIR ${CMAKE_INSTALL_LIBDIR}/talvane)
-endif()
-set(TALVANE_INSTALL_BINDIR ${TALVANE_INSTALL_GAMEDIR})
 if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/themes)
   message(FATAL_ERROR "${CMAKE_SOURCE_DIR}/themes is missing: the game would have no themes")
 endif()
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/themes/ DESTINATION ${TALVANE_INSTALL_GAMEDIR}/themes)
 
 function(_talvane_collect_executables dir out)
   set(found "")

@@ -51,7 +51,6 @@ FieldView::FieldView(int32 difficulty)
 	SetDifficulty(static_cast<uint8>(difficulty & 0xff));
 	SetDrawingMode(B_OP_ALPHA);
 
-	GameStyle::FindThemesFolder(&fThemesFolder);
 	SetSoundRefs();
 }
 
@@ -441,10 +440,15 @@ FieldView::SetSoundRefs()
 {
 	static const char* kNames[3] = {"win.ogg", "lose.ogg", "click.ogg"};
 	entry_ref* refs[3] = {&fWinSound, &fLoseSound, &fClickSound};
+	// The sounds of the listed theme of the current name: the built-in set, named
+	// "Default", takes those of a theme folder of that name.
+	BString folder = gGameStyle->StyleFolder(gGameStyle->StyleName());
 	for (int i = 0; i < 3; i++) {
-		BString path(fThemesFolder);
-		path << "/" << gGameStyle->StyleName() << "/" << kNames[i];
 		*refs[i] = entry_ref();
+		if (folder.Length() == 0)
+			continue;
+		BString path(folder);
+		path << "/" << kNames[i];
 		BEntry entry(path.String(), false);
 		entry.GetRef(refs[i]);
 	}

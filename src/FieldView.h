@@ -81,7 +81,6 @@ private:
 			IntPoint		fSelection;
 			uint16			fFlagCount;
 			MainWindow*		fWindow;
-			BString			fThemesFolder;
 			entry_ref		fWinSound;
 			entry_ref		fLoseSound;
 			entry_ref		fClickSound;

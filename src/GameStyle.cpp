@@ -6,16 +6,23 @@
 #include <Directory.h>
 #include <Entry.h>
 #include <File.h>
+#include <FindDirectory.h>
 #include <Path.h>
 #include <Roster.h>
 #include <TranslationUtils.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
 const char* const kDefaultName = "Default";
+
+#ifndef TALVANE_THEMES_FROM_EXECUTABLE
+#define TALVANE_THEMES_FROM_EXECUTABLE "../share/games/talvane/themes"
+#endif
+const char* const kThemesFromExecutable = TALVANE_THEMES_FROM_EXECUTABLE;
 const uint32 kPNGType = 'PNG ';
 
 // The order the scan checks a theme folder for completeness.
@@ -105,6 +112,27 @@ DeclaredImageSize(const char* path, uint32* width, uint32* height)
 	}
 	return false;
 }
+
+// The theme menu's order: letters alike whatever their case (ASCII only, so the order never
+// depends on the locale), then byte by byte, so names differing only in case keep one order.
+bool
+MenuOrder(const StyleData* a, const StyleData* b)
+{
+	const char* left = a->fName.String();
+	const char* right = b->fName.String();
+	for (size_t i = 0;; i++) {
+		unsigned char l = (unsigned char)left[i];
+		unsigned char r = (unsigned char)right[i];
+		unsigned char foldedLeft = l >= 'A' && l <= 'Z' ? l - 'A' + 'a' : l;
+		unsigned char foldedRight = r >= 'A' && r <= 'Z' ? r - 'A' + 'a' : r;
+		if (foldedLeft != foldedRight)
+			return foldedLeft < foldedRight;
+		if (l == '\0')
+			break;
+	}
+	return strcmp(left, right) < 0;
+}
+
 
 bool
 WithinThemeLimits(uint32 width, uint32 height)
@@ -342,11 +370,21 @@ GameStyle::SetStyle(const char* name)
 void
 GameStyle::ScanStyles()
 {
-	BString themesPath;
-	if (!FindThemesFolder(&themesPath))
-		return;
+	BString installed;
+	if (FindThemesFolder(&installed))
+		_ScanFolder(installed.String());
+	// Read second, so a theme of the player's takes the place of an installed one.
+	BString own;
+	if (FindPlayerThemesFolder(&own))
+		_ScanFolder(own.String());
+	std::sort(fStyleList.begin(), fStyleList.end(), MenuOrder);
+}
 
-	BDirectory folder(themesPath.String());
+
+void
+GameStyle::_ScanFolder(const char* themesPath)
+{
+	BDirectory folder(themesPath);
 	folder.Rewind();
 	BEntry entry;
 	while (folder.GetNextEntry(&entry, false) == B_OK) {
@@ -367,8 +405,26 @@ GameStyle::ScanStyles()
 				break;
 			}
 		}
-		fStyleList.push_back(new StyleData(name, path.Path(), incomplete));
+		StyleData* data = new StyleData(name, path.Path(), incomplete);
+		auto same = std::find_if(fStyleList.begin(), fStyleList.end(),
+			[&](const StyleData* listed) { return listed->fName == data->fName; });
+		if (same != fStyleList.end()) {
+			delete *same;
+			*same = data;
+		} else
+			fStyleList.push_back(data);
 	}
+}
+
+
+BString
+GameStyle::StyleFolder(const char* name) const
+{
+	for (const StyleData* data : fStyleList) {
+		if (name != NULL && data->fName == name)
+			return data->fPath;
+	}
+	return BString();
 }
 
 
@@ -481,10 +537,32 @@ GameStyle::FindThemesFolder(BString* path)
 
 	BPath executable(&info.ref);
 	BPath folder;
-	if (executable.InitCheck() != B_OK || executable.GetParent(&folder) != B_OK
-		|| folder.Append("themes", false) != B_OK)
+	if (executable.InitCheck() != B_OK || executable.GetParent(&folder) != B_OK)
 		return false;
 
+	BPath beside(folder);
+	if (beside.Append("themes", false) != B_OK)
+		return false;
+	// An installed game keeps its themes with the architecture-independent data, at the
+	// same place relative to the executable under every prefix.
+	BPath installed(folder);
+	if (!BEntry(beside.Path(), true).IsDirectory()
+		&& installed.Append(kThemesFromExecutable, true) == B_OK
+		&& BEntry(installed.Path(), true).IsDirectory())
+		beside = installed;
+
+	*path = beside.Path();
+	return true;
+}
+
+
+bool
+GameStyle::FindPlayerThemesFolder(BString* path)
+{
+	BPath folder;
+	if (find_directory(B_USER_DATA_DIRECTORY, &folder) != B_OK
+		|| folder.Append("talvane/themes", false) != B_OK)
+		return false;
 	*path = folder.Path();
 	return true;
 }

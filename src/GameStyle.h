@@ -11,7 +11,7 @@
 
 class BBitmap;
 
-// One entry of the theme list: a folder under the themes folder.
+// One entry of the theme list: a folder under the installed or the player's themes folder.
 class StyleData {
 public:
 							StyleData();
@@ -111,12 +111,22 @@ public:
 			bool			ShowThemeImages(bool show);
 			bool			ShowsThemeImages() const { return fShowsThemeImages; }
 
-			// Fills the theme list from the themes folder beside the executable.
+			// Fills the theme list from the installed themes folder and the player's own,
+			// sorted by name; a theme of the player's replaces an installed one of its name.
 			void			ScanStyles();
 
-			// The themes folder: "themes" beside the running executable. False when the
-			// application cannot tell where its executable is.
+			// The folder of the listed theme of that name (its images and sounds), or an
+			// empty string.
+			BString			StyleFolder(const char* name) const;
+
+			// The installed themes folder: "themes" beside the running executable, or where
+			// an install puts the themes relative to it when there is no such folder. False
+			// when the application cannot tell where its executable is.
 	static	bool			FindThemesFolder(BString* path);
+			// The player's themes: talvane/themes in the user's data folder
+			// ($XDG_DATA_HOME, normally ~/.local/share). False when there is no such folder
+			// to name.
+	static	bool			FindPlayerThemesFolder(BString* path);
 
 			// A successful SetStyle keeps the faces it replaced, since the face button
 			// may still draw them. Call this once the face button has the new faces.
@@ -135,6 +145,7 @@ private:
 							GameStyle(const GameStyle&) = delete;
 			GameStyle&		operator=(const GameStyle&) = delete;
 
+			void			_ScanFolder(const char* themesPath);
 			void			_LoadSprites(const entry_ref& folder);
 			void			_RetireFaces();
 

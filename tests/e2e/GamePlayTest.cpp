@@ -199,6 +199,31 @@ TEST_F(GamePlayTest, SoundsFollowTheGameAndTheSwitch)
 	EXPECT_TRUE(BPrivate::RecordedSounds().empty());
 }
 
+// The sounds come from the folder of the listed theme: the player's when it took the place of
+// the installed one.
+TEST_F(GamePlayTest, SoundsComeFromThePlayersThemeOfTheName)
+{
+	for (bool own : {false, true}) {
+		SCOPED_TRACE(own ? "the player's Default" : "the installed Default");
+		BPrivate::ClearRecordedSounds();
+		GameThemeFixture themes;
+		std::string folder = themes.AddTheme("Default");
+		GameThemeFixture::WriteSounds(folder);
+		if (own) {
+			folder = themes.AddPlayerTheme("Default");
+			GameThemeFixture::WriteSounds(folder);
+		}
+		fGame.Start();
+		fGame.Lay(kBoard);
+		fGame.Click(3, 4);
+		std::vector<BString> sounds = BPrivate::RecordedSounds();
+		ASSERT_EQ(sounds.size(), 1u);
+		EXPECT_EQ(std::string(sounds[0].String()), folder + "/click.ogg");
+		fGame.Stop();
+		GameHarness::ResetGlobals();
+	}
+}
+
 TEST_F(GamePlayTest, TimeDoesNotRunWhilePaused)
 {
 	gPlaySounds = false;

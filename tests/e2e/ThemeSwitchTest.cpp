@@ -231,6 +231,25 @@ TEST_F(ThemeSwitchTest, SavedThemeIsInForceAtStartUp)
 	EXPECT_EQ(Frame(FieldOf).Width(), 255);
 }
 
+TEST_F(ThemeSwitchTest, PlayerThemesShareTheSortedMenuAndLoad)
+{
+	std::string own = fThemes.AddPlayerTheme("Autumn");
+	GameThemeFixture::WriteFullTheme(own, 28, 28, 28, 18, 30, make_color(200, 120, 20));
+	// Takes the place of the installed Plain.
+	fThemes.AddPlayerTheme("Plain");
+	fGame.Start();
+
+	std::vector<std::pair<std::string, bool>> expected = {
+		{"Autumn", false}, {"Beginner", false}, {"Large", false}, {"Plain", false}};
+	EXPECT_EQ(ThemeItems(), expected);
+
+	PickTheme("Autumn");
+	EXPECT_TRUE(ThemeMarked("Autumn"));
+	EXPECT_STREQ(gGameStyle->StyleName(), "Autumn");
+	EXPECT_EQ(gGameStyle->TileSize(), BRect(0, 0, 27, 27));
+	EXPECT_EQ(Frame(FieldOf).Width(), 28 * 8 - 1);
+}
+
 class NoThemesTest : public testing::Test {
 protected:
 	void SetUp() override { GameHarness::ResetGlobals(); }

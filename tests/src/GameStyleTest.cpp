@@ -2,12 +2,14 @@
 // what happens with folders and files that are not what they should be.
 #include "GameStyle.h"
 
+#include "GameThemeFixture.h"
 #include "TestEnvironment.h"
 #include "TestKit.h"
 
 #include <AppPrivate.h>
 #include <Application.h>
 #include <Bitmap.h>
+#include <Directory.h>
 #include <EmbeddedResources.h>
 #include <HeadlessDisplay.h>
 #include <OS.h>
@@ -23,6 +25,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -224,25 +227,6 @@ protected:
 	void Put(const std::string& theme, const char* file, const std::string& bytes)
 	{
 		ASSERT_TRUE(TestEnvironment::WriteFile(Theme(theme) + "/" + file, bytes));
-	}
-
-	// The folders of the themes folder in the order the system lists them.
-	std::vector<std::string> ListedFolders()
-	{
-		std::vector<std::string> names;
-		DIR* dir = opendir(fThemes.c_str());
-		if (dir == NULL)
-			return names;
-		while (dirent* entry = readdir(dir)) {
-			std::string name = entry->d_name;
-			struct stat info;
-			if (name == "." || name == ".."
-				|| lstat((fThemes + "/" + name).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-				continue;
-			names.push_back(name);
-		}
-		closedir(dir);
-		return names;
 	}
 
 	static std::vector<std::string> Styles(const GameStyle& style)
@@ -482,10 +466,11 @@ TEST_F(GameStyleTest, VanishedThemeFolderLoadsBuiltInsUnderItsName)
 
 // ---------------------------------------------------------------- the theme list
 
-TEST_F(GameStyleTest, ListHoldsFoldersOnlyInListingOrder)
+TEST_F(GameStyleTest, ListHoldsFoldersOnlySortedByName)
 {
-	Theme("Retro");
-	Theme("Dark");
+	// Created out of order, so the listing's own order cannot pass for the sorted one.
+	for (const char* name : {"retro", "Zebra", "Retro", "dark", "Alpha", "Retro2", "_lines"})
+		Theme(name);
 	ASSERT_TRUE(TestEnvironment::WriteFile(fThemes + "/readme.txt", "themes\n"));
 	std::string elsewhere = TestEnvironment::MakeTempDir("linked");
 	ASSERT_EQ(0, symlink(elsewhere.c_str(), (fThemes + "/Linked").c_str()));
@@ -493,8 +478,10 @@ TEST_F(GameStyleTest, ListHoldsFoldersOnlyInListingOrder)
 
 	GameStyle style(NULL);
 
-	std::vector<std::string> expected = ListedFolders();
-	ASSERT_EQ(2u, expected.size());
+	// Letters alike whatever their case (so "_" comes before them all); names equal so are
+	// in byte order.
+	std::vector<std::string> expected = {
+		"_lines", "Alpha", "dark", "Retro", "retro", "Retro2", "Zebra"};
 	EXPECT_EQ(expected, Styles(style));
 	EXPECT_EQ(nullptr, style.StyleAt(-1));
 	EXPECT_EQ(nullptr, style.StyleAt(style.CountStyles()));
@@ -510,8 +497,9 @@ TEST_F(GameStyleTest, FolderNamesAreNotFiltered)
 
 	GameStyle style(NULL);
 
-	EXPECT_EQ(ListedFolders(), Styles(style));
-	EXPECT_EQ(4, style.CountStyles());
+	std::vector<std::string> expected = {".hidden", "Empty", "Gr\xc3\xbcn \xc3\xa9t\xc3\xa9",
+		"with space"};
+	EXPECT_EQ(expected, Styles(style));
 	for (const char* name : kNames) {
 		EXPECT_TRUE(style.SetStyle(name)) << name;
 		EXPECT_STREQ(name, style.StyleName());
@@ -529,6 +517,151 @@ TEST_F(GameStyleTest, ThemesPathThatIsNotAFolderGivesEmptyList)
 	EXPECT_EQ(0, style.CountStyles());
 	EXPECT_STREQ("Default", style.StyleName());
 	EXPECT_FALSE(style.SetStyle("themes"));
+}
+
+
+// An installed game has its themes with the shared data, at a fixed place relative to the
+// executable; a "themes" folder beside the executable (a build tree) comes first.
+TEST_F(GameStyleTest, InstalledThemesAreFoundRelativeToTheExecutable)
+{
+	struct Case {
+		const char* name;
+		bool beside;			// a themes folder beside the executable, holding Beside
+		bool besideIsLink;		// ... as a link to a folder elsewhere
+		bool installed;			// the installed themes folder, holding Installed
+		const char* expected;	// the one theme listed, or null for none
+	};
+	const Case kCases[] = {
+		{"installed only", false, false, true, "Installed"},
+		{"beside only", true, false, false, "Beside"},
+		{"beside wins", true, false, true, "Beside"},
+		{"beside as a link wins", true, true, true, "Beside"},
+		{"neither", false, false, false, nullptr},
+	};
+	for (const Case& test : kCases) {
+		SCOPED_TRACE(test.name);
+		std::string root = TestEnvironment::MakeTempDir("prefix");
+		std::string games = root + "/games";
+		mkdir(games.c_str(), 0755);
+		BPrivate::SetExecutablePathForTesting((games + "/talvane").c_str());
+		if (test.installed) {
+			std::string themes = games + "/" + TALVANE_THEMES_FROM_EXECUTABLE;
+			ASSERT_EQ(B_OK, create_directory((themes + "/Installed").c_str(), 0755));
+		}
+		if (test.beside) {
+			std::string target = test.besideIsLink ? root + "/elsewhere" : games + "/themes";
+			ASSERT_EQ(B_OK, create_directory((target + "/Beside").c_str(), 0755));
+			if (test.besideIsLink) {
+				ASSERT_EQ(0, symlink(target.c_str(), (games + "/themes").c_str()));
+			}
+		}
+
+		GameStyle style(NULL);
+
+		if (test.expected == nullptr) {
+			EXPECT_EQ(0, style.CountStyles());
+			continue;
+		}
+		ASSERT_EQ(1, style.CountStyles());
+		EXPECT_STREQ(test.expected, style.StyleAt(0));
+		EXPECT_TRUE(style.SetStyle(test.expected));
+	}
+}
+
+
+// ---------------------------------------------------------------- the player's own themes
+
+class PlayerThemeTest : public GameStyleTest {
+protected:
+	void SetUp() override
+	{
+		GameStyleTest::SetUp();
+		fData = TestEnvironment::MakeTempDir("data");
+		fDataHome = std::make_unique<TestEnvironment::ScopedVariable>("XDG_DATA_HOME",
+			fData.c_str());
+		fOwn = fData + "/talvane/themes";
+	}
+
+	void TearDown() override
+	{
+		fDataHome.reset();
+		GameStyleTest::TearDown();
+	}
+
+	std::string OwnTheme(const std::string& name)
+	{
+		std::string path = fOwn + "/" + name;
+		EXPECT_EQ(B_OK, create_directory(path.c_str(), 0755));
+		return path;
+	}
+
+	std::string fData;
+	std::string fOwn;
+	std::unique_ptr<TestEnvironment::ScopedVariable> fDataHome;
+};
+
+
+TEST_F(PlayerThemeTest, PlayerThemesJoinTheInstalledOnesInOneSortedList)
+{
+	Theme("Large");
+	Theme("Midnight");
+	OwnTheme("Autumn");
+	OwnTheme("Night");
+	// The player's folder follows the same rules: files and links are no themes.
+	ASSERT_TRUE(TestEnvironment::WriteFile(fOwn + "/notes.txt", "mine\n"));
+	ASSERT_EQ(0, symlink("Autumn", (fOwn + "/AutumnAgain").c_str()));
+
+	GameStyle style(NULL);
+
+	std::vector<std::string> expected = {"Autumn", "Large", "Midnight", "Night"};
+	EXPECT_EQ(expected, Styles(style));
+	EXPECT_EQ(fOwn + "/Autumn", std::string(style.StyleFolder("Autumn").String()));
+	EXPECT_EQ(fThemes + "/Large", std::string(style.StyleFolder("Large").String()));
+	EXPECT_EQ("", std::string(style.StyleFolder("Nowhere").String()));
+}
+
+
+TEST_F(PlayerThemeTest, PlayerThemeTakesThePlaceOfTheInstalledOneOfItsName)
+{
+	std::string installed = Theme("Large");
+	GameThemeFixture::WriteFullTheme(installed, 32, 32, 32, 18, 30, make_color(200, 0, 0));
+	std::string own = OwnTheme("Large");
+	// The player's theme has its own closed tile, a flag too large to take, and no question
+	// mark: those two come from the built-in set, never from the installed theme.
+	ASSERT_TRUE(GameThemeFixture::WriteImage(own + "/unmarked.png", 20, 20,
+		make_color(0, 0, 200)));
+	ASSERT_TRUE(GameThemeFixture::WriteImage(own + "/flag.png", 300, 300,
+		make_color(0, 0, 200)));
+
+	GameStyle style(NULL);
+
+	std::vector<std::string> expected = {"Large"};
+	EXPECT_EQ(expected, Styles(style));
+	ASSERT_TRUE(style.SetStyle("Large"));
+	EXPECT_EQ(own, std::string(style.StyleFolder("Large").String()));
+	EXPECT_EQ(BRect(0, 0, 19, 19), style.TileSize());
+	EXPECT_EQ(0x0000c8u, TopLeftColor(style.BoxSprite()));
+	EXPECT_TRUE(IsBuiltIn(style, "flag.png"));
+	EXPECT_TRUE(IsBuiltIn(style, "question.png"));
+	EXPECT_TRUE(IsBuiltIn(style, "mine.png"));
+}
+
+
+TEST_F(PlayerThemeTest, PlayerThemesLiveInTheDataFolderUnderHome)
+{
+	std::string home = TestEnvironment::MakeTempDir("home");
+	TestEnvironment::ScopedVariable homeVariable("HOME", home.c_str());
+	// Unset, and set to a relative path (which the base directory rules ignore).
+	for (const char* data : {(const char*)NULL, "relative/data"}) {
+		TestEnvironment::ScopedVariable dataVariable("XDG_DATA_HOME", data);
+		BString folder;
+		ASSERT_TRUE(GameStyle::FindPlayerThemesFolder(&folder));
+		EXPECT_EQ(home + "/.local/share/talvane/themes", std::string(folder.String()));
+	}
+	ASSERT_EQ(B_OK, create_directory((home + "/.local/share/talvane/themes/Mine").c_str(), 0755));
+	TestEnvironment::ScopedVariable dataVariable("XDG_DATA_HOME", NULL);
+	GameStyle style(NULL);
+	EXPECT_EQ(std::vector<std::string>{"Mine"}, Styles(style));
 }
 
 

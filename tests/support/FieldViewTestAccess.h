@@ -79,7 +79,6 @@ public:
 	static const entry_ref& ClickSound(FieldView* view) { return view->fClickSound; }
 	static const entry_ref& WinSound(FieldView* view) { return view->fWinSound; }
 	static const entry_ref& LoseSound(FieldView* view) { return view->fLoseSound; }
-	static const BString& ThemesFolder(FieldView* view) { return view->fThemesFolder; }
 };
 
 #endif	// FIELD_VIEW_TEST_ACCESS_H

@@ -2,10 +2,11 @@
 #define GAME_THEME_FIXTURE_H
 
 // Theme folders for tests, beside a fake executable in a temporary folder, so the game's
-// themes folder is one the test controls.
+// themes folder is one the test controls; the player's themes folder is one of its own too.
 
 #include <AppPrivate.h>
 #include <Bitmap.h>
+#include <Directory.h>
 #include <HeadlessDisplay.h>
 
 #include "TestEnvironment.h"
@@ -18,7 +19,8 @@ class GameThemeFixture {
 public:
 	GameThemeFixture()
 		:
-		fRoot(TestEnvironment::MakeTempDir("app"))
+		fRoot(TestEnvironment::MakeTempDir("app")),
+		fDataHome("XDG_DATA_HOME", (fRoot + "/data").c_str())
 	{
 		mkdir((fRoot + "/themes").c_str(), 0755);
 		TestEnvironment::WriteFile(Executable(), "");
@@ -37,6 +39,14 @@ public:
 	{
 		std::string folder = Themes() + "/" + name;
 		mkdir(folder.c_str(), 0755);
+		return folder;
+	}
+
+	// A theme of the player's, in $XDG_DATA_HOME/talvane/themes.
+	std::string AddPlayerTheme(const char* name)
+	{
+		std::string folder = fRoot + "/data/talvane/themes/" + name;
+		create_directory(folder.c_str(), 0755);
 		return folder;
 	}
 
@@ -84,6 +94,7 @@ public:
 
 private:
 	std::string fRoot;
+	TestEnvironment::ScopedVariable fDataHome;
 };
 
 #endif	// GAME_THEME_FIXTURE_H

@@ -25,8 +25,11 @@ TestEnvironment::Isolate()
 	sRoot = made;
 	fs::create_directories(sRoot + "/home");
 	fs::create_directories(sRoot + "/config");
+	fs::create_directories(sRoot + "/data");
 	setenv("HOME", (sRoot + "/home").c_str(), 1);
 	setenv("XDG_CONFIG_HOME", (sRoot + "/config").c_str(), 1);
+	// The player's own themes would otherwise join every test's theme list.
+	setenv("XDG_DATA_HOME", (sRoot + "/data").c_str(), 1);
 	setenv("TALVANE_DISPLAY", "headless", 0);
 	setenv("TALVANE_AUDIO", "record", 0);
 	// Drawn at one pixel per unit unless a test asks for more.

@@ -6,7 +6,7 @@
 
 namespace TestEnvironment {
 
-// Points HOME and XDG_CONFIG_HOME at a new private folder and selects the headless
+// Points HOME, XDG_CONFIG_HOME and XDG_DATA_HOME at a new private folder and selects the headless
 // display and the recording sound backend (unless the caller's environment chose others).
 void Isolate();
 

@@ -1,6 +1,7 @@
-// Every test program starts here. Before any test runs, HOME and XDG_CONFIG_HOME point at a
-// fresh temporary folder, so nothing a test does can read or write the player's real settings,
-// and the display and sound backends default to their in-memory forms.
+// Every test program starts here. Before any test runs, HOME, XDG_CONFIG_HOME and
+// XDG_DATA_HOME point at a fresh temporary folder, so nothing a test does can read or write
+// the player's real settings or themes, and the display and sound backends default to their
+// in-memory forms.
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>

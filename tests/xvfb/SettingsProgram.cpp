@@ -1,6 +1,8 @@
 // Writes a settings file as a hand-edited one could be, for the real-display checks:
 //   xvfb_SettingsProgram <file> [theme=NAME] [level=N] [customwidth=N] [customheight=N]
 //       [customcount=N]
+// or prints the theme a settings file holds, as the game saved it:
+//   xvfb_SettingsProgram --theme <file>
 #include <File.h>
 #include <Message.h>
 
@@ -15,6 +17,18 @@ main(int argc, char** argv)
 	if (argc < 2) {
 		std::fprintf(stderr, "usage: %s <file> [field=value]...\n", argv[0]);
 		return 2;
+	}
+	if (std::strcmp(argv[1], "--theme") == 0) {
+		BFile file(argc == 3 ? argv[2] : "", B_READ_ONLY);
+		BMessage saved;
+		const char* theme;
+		if (file.InitCheck() != B_OK || saved.Unflatten(&file) != B_OK
+			|| saved.FindString("theme", &theme) != B_OK) {
+			std::fprintf(stderr, "no theme in %s\n", argc == 3 ? argv[2] : "(no file)");
+			return 1;
+		}
+		std::printf("%s\n", theme);
+		return 0;
 	}
 	BMessage settings(0);
 	for (int i = 2; i < argc; i++) {
