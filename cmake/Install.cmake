@@ -31,8 +31,10 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/themes/ DESTINATION ${TALVANE_INSTALL_DATA
 
 install(FILES ${CMAKE_SOURCE_DIR}/resources/talvane.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-# Software centres describe the game from this.
-install(FILES ${CMAKE_SOURCE_DIR}/resources/org.talvane.talvane.metainfo.xml
+# Software centres describe the game from this; it gives the release's version.
+configure_file(${CMAKE_SOURCE_DIR}/resources/org.talvane.talvane.metainfo.xml.in
+  ${CMAKE_BINARY_DIR}/org.talvane.talvane.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/org.talvane.talvane.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/talvane.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 

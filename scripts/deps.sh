@@ -18,6 +18,9 @@ packages=(
   sway grim wtype jq
   # the installed tree's metainfo check, the manual page check
   appstream groff-base man-db bsdextrautils
+  # the Debian package (scripts/package.sh): its tools, the build dependencies that
+  # debian/control names apart from those above, and the checks of what it holds
+  build-essential debhelper dpkg-dev lintian libjpeg-dev libwayland-bin desktop-file-utils
 )
 
 sudo=""

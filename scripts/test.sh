@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal suite (with the real-display checks under Xvfb and on
-# a headless sway), the AddressSanitizer+UBSan suite, the ThreadSanitizer suite and a bounded
-# fuzzing run.
+# a headless sway), the Debian package and the checks of what it holds, the
+# AddressSanitizer+UBSan suite, the ThreadSanitizer suite and a bounded fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -13,6 +13,12 @@ step "debug build and tests"
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug -j "$jobs"
+
+step "Debian package"
+# Built once here rather than in the debug suite: it is a whole second build of the game.
+"$root/scripts/package.sh"
+bash "$root/tests/install/package_contents.sh" "$root"/build/package/talvane_*_amd64.deb \
+  "$root/build/debug/tests/xvfb_SettingsProgram"
 
 step "address and undefined-behaviour sanitizers"
 cmake --preset asan >/dev/null
