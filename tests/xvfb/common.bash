@@ -102,6 +102,9 @@ need_tools() {
 # xwininfo or xdotool of a wait), dropping a program that connects meanwhile.
 start_xvfb() {
 	local size=${1:-1024x768}
+	# Emptied here, not by the redirection below: that happens in the background, maybe
+	# after the wait has read a number the last server left.
+	: >"$XVFB_TMP/display"
 	Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$XVFB_TMP/display" \
 		>"$XVFB_TMP/xvfb.log" 2>&1 &
 	XVFB_PIDS+=($!)
@@ -299,18 +302,45 @@ shown_count() {
 	xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l
 }
 
-# wait_for_change <before> <after> <W>x<H>+<X>+<Y> [seconds, default 10]: takes screenshots
-# into <after> until that part of the screen differs from the same part of <before>.
-wait_for_change() {
-	wait_until "${4:-10}" region_differs "$1" "$2" "$3"
+# shown_at_least <name> <count>, shown_at_most <name> <count>: tests for wait_until.
+shown_at_least() {
+	[ "$(shown_count "$1")" -ge "$2" ]
 }
 
+shown_at_most() {
+	[ "$(shown_count "$1")" -le "$2" ]
+}
+
+# wait_for_change <before> <after> <W>x<H>+<X>+<Y> [seconds, default 10]: takes screenshots
+# into <after> until that part of the screen differs from the same part of <before>, and then
+# until it stays as it is from one screenshot to the next (a press shows before its release).
+wait_for_change() {
+	wait_until "${4:-10}" region_differs "$1" "$2" "$3" || return 1
+	cp "$2" "$XVFB_TMP/region-last.png"
+	wait_until "${4:-10}" region_steady "$2" "$3"
+}
+
+# True when that part of a fresh screenshot (into the second file) differs from the first's.
 region_differs() {
 	local differing
 	screenshot "$2"
-	convert "$1" -crop "$3" +repage "$XVFB_TMP/region-before.png" || return 1
-	convert "$2" -crop "$3" +repage "$XVFB_TMP/region-after.png" || return 1
-	differing=$(compare -metric AE "$XVFB_TMP/region-before.png" "$XVFB_TMP/region-after.png" \
-		null: 2>&1)
+	convert "$1" -crop "$3" +repage "$XVFB_TMP/region-a.png" || return 1
+	convert "$2" -crop "$3" +repage "$XVFB_TMP/region-b.png" || return 1
+	differing=$(command compare -metric AE "$XVFB_TMP/region-a.png" "$XVFB_TMP/region-b.png" null: 2>&1)
 	[ "$differing" != 0 ]
+}
+
+# True when that part of a fresh screenshot is as in the last one; keeps the fresh one.
+region_steady() {
+	if region_differs "$XVFB_TMP/region-last.png" "$1" "$2"; then
+		cp "$1" "$XVFB_TMP/region-last.png"
+		return 1
+	fi
+}
+
+# Prints what follows "<word> " on the first line of the program's output that starts so,
+# once there is one; returns 1 after 10 s.
+program_says() {
+	wait_until 10 grep -q "^$1 " "$XVFB_LOG" || return 1
+	sed -n "s/^$1 //p" "$XVFB_LOG" | head -n 1
 }

@@ -15,8 +15,6 @@ need_tools Xvfb xwininfo xdotool xprop
 PYTHON=/usr/bin/python3
 "$PYTHON" -c "import PIL" 2>/dev/null || fail "no Python with Pillow (python3-pil)"
 
-export XDG_CONFIG_HOME="$XVFB_TMP/config"
-mkdir -p "$XDG_CONFIG_HOME"
 icons="$here/../../resources/icons"
 
 # The _NET_WM_ICON the game must write: width, height and ARGB pixels of each embedded size.
@@ -31,19 +29,6 @@ for path in sys.argv[1:]:
 print(", ".join(str(v) for v in values))
 PY
 )
-
-# The id of the shown window with this name that is not the given one, once there is one.
-other_window() {
-	local name=$1 not=$2 i id
-	for i in $(seq 1 200); do
-		for id in $(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null); do
-			[ "$id" != "$not" ] && { echo "$id"; return 0; }
-		done
-		kill -0 "$PROGRAM_PID" 2>/dev/null || break
-		sleep 0.05
-	done
-	return 1
-}
 
 property() {
 	xprop -id "$1" -notype "$2" 2>/dev/null
@@ -110,31 +95,27 @@ run_case() {
 		alert) id=$(other_window Talvane "$main") || fail "[$which] not shown"
 			check_window "$which" "$id" "$main" "$(functions MOVE)" 0x2 DIALOG yes "$wm";;
 		win)
-			for i in $(seq 1 100); do
-				tile=$(sed -n 's/^tile //p' "$XVFB_LOG")
-				[ -n "$tile" ] && break
-				sleep 0.05
-			done
-			[ -n "$tile" ] || fail "[$which] the program gave no tile"
-			sleep 0.3
+			tile=$(program_says tile) || fail "[$which] the program gave no tile"
+			# The click goes where the player's would: to the main window, once it has the
+			# keyboard.
+			wait_until 10 focus_is "$main" || fail "[$which] the main window never had the focus"
 			xdotool mousemove $tile click 3
 			id=$(other_window Talvane "$main") || fail "[$which] no best-time dialog"
 			check_window "$which" "$id" "$main" "$(functions 'MOVE | CLOSE')" 0x1a NORMAL no "$wm";;
 	esac
-	kill "$PROGRAM_PID" 2>/dev/null
-	wait "$PROGRAM_PID" 2>/dev/null
+	stop_program
 	echo "[$which, window manager: $wm] ok"
 }
 
-for wm in none openbox; do
-	start_xvfb
-	[ "$wm" = openbox ] && start_openbox
-	for which in game custom scores about alert win; do
-		run_case "$which" "$wm"
-	done
-	xvfb_cleanup
-	XVFB_TMP=$(mktemp -d "${TMPDIR:-/tmp}/talvane-xvfb.XXXXXX")
-	export XDG_CONFIG_HOME="$XVFB_TMP/config"
+# Each window manager on a fresh screen and settings folder.
+run_cases() {
+	local which
+	export XDG_CONFIG_HOME="$XVFB_TMP/config-$1"
 	mkdir -p "$XDG_CONFIG_HOME"
-done
+	for which in game custom scores about alert win; do
+		run_case "$which" "$1"
+	done
+}
+
+for_each_wm run_cases
 echo "desktop hints: every window described as its flags and owner ask"

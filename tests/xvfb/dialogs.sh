@@ -24,8 +24,8 @@ check_dialog() {
 	local which=$1 title=$2 centred=$3 px=$4 py=$5 colour=$6 geometry x y w h cx cy
 	start_program env TALVANE_DISPLAY=sdl TALVANE_AUDIO=record "$program" "$which"
 	wait_window "$title" 10
-	sleep 0.5
-	geometry=$(window_geometry "$title")
+	# openbox places the window once it maps.
+	geometry=$(settled_geometry "$title")
 	read -r x y w h <<<"$geometry"
 	[ "$w" -gt 100 ] && [ "$h" -gt 50 ] || fail "[$which] window is only ${w}x${h}"
 	if [ "$centred" = centred ]; then
@@ -38,8 +38,7 @@ check_dialog() {
 	[ "$colour" = - ] || expect_pixels "$((x + px)),$((y + py)),$colour" "$((x + w - 3)),$((y + h - 3)),$colour"
 	import -window root -crop "${w}x${h}+${x}+${y}" "$shots/dialog-$which.png" 2>/dev/null \
 		|| fail "[$which] cannot take a screenshot"
-	kill "$PROGRAM_PID" 2>/dev/null
-	wait "$PROGRAM_PID" 2>/dev/null
+	stop_program
 }
 
 panel=E8E8E8

@@ -15,24 +15,18 @@ watcher="$tests/xvfb_FirstFramesProgram"
 need_tools Xvfb xwininfo
 
 PANEL=E8E8E8
-export XDG_CONFIG_HOME="$XVFB_TMP/config"
-mkdir -p "$XDG_CONFIG_HOME"
 
 # check <case of the program> <window name> <windows of that name before it> <label>
 check() {
-	local which=$1 name=$2 skip=$3 label=$4 log="$XVFB_TMP/watch-$RANDOM.log" watch i
+	local which=$1 name=$2 skip=$3 label=$4 log="$XVFB_TMP/watch-$RANDOM.log" watch
 	(cd "$XVFB_TMP" && exec "$watcher" "$name" "$skip" "$PANEL" 1.5) >"$log" 2>&1 &
 	watch=$!
 	XVFB_PIDS+=($watch)
-	for i in $(seq 1 100); do
-		grep -q '^watching' "$log" && break
-		sleep 0.02
-	done
+	wait_until 10 grep -q '^watching' "$log" || fail "[$label] the watcher did not start: $(cat "$log")"
 	start_program env TALVANE_DISPLAY=sdl TALVANE_AUDIO=record "$program" "$which"
 	wait "$watch"
 	local status=$?
-	kill "$PROGRAM_PID" 2>/dev/null
-	wait "$PROGRAM_PID" 2>/dev/null
+	stop_program
 	sed "s/^/[$label] /" "$log"
 	if [ $status -ne 0 ]; then
 		cp "$XVFB_TMP/first-frames-bad.ppm" "${TMPDIR:-/tmp}/talvane-first-frame-bad.ppm" 2>/dev/null
@@ -40,16 +34,16 @@ check() {
 	fi
 }
 
-for wm in none openbox; do
-	start_xvfb
-	[ "$wm" = openbox ] && start_openbox
+# Each window manager on a fresh screen and settings folder.
+check_all() {
+	local wm=$1
+	export XDG_CONFIG_HOME="$XVFB_TMP/config-$wm"
+	mkdir -p "$XDG_CONFIG_HOME"
 	check game Talvane 0 "main window, $wm"
 	check custom "Custom Level Settings" 0 "custom dialog, $wm"
 	check scores "Best Times" 0 "best times, $wm"
 	check alert Talvane 1 "alert, $wm"
-	xvfb_cleanup
-	XVFB_TMP=$(mktemp -d "${TMPDIR:-/tmp}/talvane-xvfb.XXXXXX")
-	export XDG_CONFIG_HOME="$XVFB_TMP/config"
-	mkdir -p "$XDG_CONFIG_HOME"
-done
+}
+
+for_each_wm check_all
 echo "first frames: never black"

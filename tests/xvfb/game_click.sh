@@ -1,21 +1,17 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # Starts the real game in an SDL window under Xvfb, clicks a tile with xdotool and checks
 # from screenshots that the tile opened and that the counter, face and timer sit where the
-# layout puts them. Runs once without a window manager and once under openbox.
-#   game_click.sh <folder of the game> [<folder of the test programs>]
-set -u
+# layout puts them. Runs once without a window manager and once under openbox, where the
+# game is then closed as a player closes it. Screenshots are kept in $TALVANE_SHOTS when set.
+#
+#   game_click.sh <game build folder> [<tests build folder>]
 
-GAME_DIR=${1:?the game folder}
-GAME="$GAME_DIR/Talvane"
-OUT=${TALVANE_XVFB_OUT:-$(mktemp -d /tmp/talvane-game-click.XXXXXX)}
-mkdir -p "$OUT"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/common.bash"
 
-for tool in Xvfb xdotool xwininfo xdpyinfo import; do
-	if ! command -v "$tool" >/dev/null 2>&1; then
-		echo "SKIP: $tool is not installed"
-		exit 0
-	fi
-done
+GAME="${1:?usage: game_click.sh <game build folder> [<tests build folder>]}/Talvane"
+[ -x "$GAME" ] || fail "no game at $GAME"
+need_tools Xvfb xdotool xwininfo import convert compare openbox xprop
 # The system's Python has Pillow (python3-pil); another python3 first in PATH may not.
 PYTHON=""
 for candidate in /usr/bin/python3 python3; do
@@ -24,90 +20,35 @@ for candidate in /usr/bin/python3 python3; do
 		break
 	fi
 done
-[ -n "$PYTHON" ] || { echo "SKIP: no Python with Pillow"; exit 0; }
-[ -x "$GAME" ] || { echo "FAIL: no game at $GAME"; exit 1; }
+[ -n "$PYTHON" ] || fail "no Python with Pillow (python3-pil)"
+OUT=${TALVANE_SHOTS:-$XVFB_TMP}
+mkdir -p "$OUT"
 
-PIDS=()
-cleanup() {
-	for pid in "${PIDS[@]}"; do
-		kill "$pid" 2>/dev/null
-	done
-	wait 2>/dev/null
-}
-trap cleanup EXIT
-
-# The server picks a free display itself, so parallel runs never collide.
-: >"$OUT/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$OUT/display" >"$OUT/xvfb.log" 2>&1 &
-PIDS+=($!)
-for i in $(seq 100); do
-	[ -s "$OUT/display" ] && break
-	sleep 0.05
-done
-[ -s "$OUT/display" ] || { echo "FAIL: Xvfb did not start"; cat "$OUT/xvfb.log"; exit 1; }
-export DISPLAY=":$(tr -d '[:space:]' <"$OUT/display")"
-for i in $(seq 50); do
-	xdpyinfo >/dev/null 2>&1 && break
-	sleep 0.1
-done
-
-export HOME="$OUT/home"
+export HOME="$XVFB_TMP/home"
 export XDG_CONFIG_HOME="$HOME/.config"
 mkdir -p "$XDG_CONFIG_HOME"
-unset TALVANE_DISPLAY
-export TALVANE_AUDIO=record
-export SDL_AUDIODRIVER=dummy
+export TALVANE_DISPLAY=sdl TALVANE_AUDIO=record SDL_AUDIODRIVER=dummy
 
-status=0
+PANEL=E8E8E8
 
 run_case() {
-	local name=$1
+	local name=$1 x y w h
+	[ "$name" = none ] && name=plain
 	rm -f "$XDG_CONFIG_HOME/Talvane"
-	"$GAME" >"$OUT/$name-game.log" 2>&1 &
-	local game=$!
-	PIDS+=($game)
-
-	local window=""
-	for i in $(seq 100); do
-		window=$(xdotool search --name '^Talvane$' 2>/dev/null | head -n 1)
-		[ -n "$window" ] && break
-		sleep 0.1
-	done
-	if [ -z "$window" ]; then
-		echo "FAIL [$name]: the game window did not appear"
-		cat "$OUT/$name-game.log"
-		status=1
-		kill "$game" 2>/dev/null
-		return
-	fi
-	# Wait until the window has settled where it will stay, and its pixels with it.
-	local info x y w h last="" steady=0
-	for i in $(seq 60); do
-		info=$(xwininfo -id "$window" 2>/dev/null | grep -E "Absolute|Width|Height" | tr -d ' ')
-		if [ -n "$info" ] && [ "$info" = "$last" ]; then
-			steady=$((steady + 1))
-			[ $steady -ge 3 ] && break
-		else
-			steady=0
-		fi
-		last=$info
-		sleep 0.1
-	done
-	sleep 0.7
-	info=$(xwininfo -id "$window")
-	x=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
-	y=$(echo "$info" | awk '/Absolute upper-left Y/ {print $4}')
-	w=$(echo "$info" | awk '/Width:/ {print $2}')
-	h=$(echo "$info" | awk '/Height:/ {print $2}')
-	import -window root "$OUT/$name-before.png"
+	start_program "$GAME"
+	wait_window Talvane 20
+	# Where the window settles, and drawn there: the panel in the margin below the field.
+	read -r x y w h <<<"$(settled_geometry Talvane)"
+	expect_pixels "$((x + 3)),$((y + h - 3)),$PANEL" "$((x + w - 3)),$((y + h - 3)),$PANEL"
+	screenshot "$OUT/$name-before.png"
 
 	# Tile (3, 3) of the beginner board: the field is 10 pixels in from the left and the
 	# bottom, 192 pixels square.
 	local tx=$((x + 10 + 3 * 24 + 12))
 	local ty=$((y + h - 10 - 192 + 3 * 24 + 12))
 	xdotool mousemove "$tx" "$ty" click 1
-	sleep 0.5
-	import -window root "$OUT/$name-after.png"
+	wait_for_change "$OUT/$name-before.png" "$OUT/$name-after.png" \
+		"24x24+$((tx - 12))+$((ty - 12))" || fail "[$name] the clicked tile never changed"
 
 	if ! "$PYTHON" - "$OUT/$name-before.png" "$OUT/$name-after.png" "$x" "$y" "$w" "$h" \
 			"$name" <<'PY'
@@ -180,43 +121,22 @@ for message in failures:
 sys.exit(1 if failures else 0)
 PY
 	then
-		status=1
+		fail "[$name] see above (screenshots in $OUT)"
 	fi
 
 	if [ "$name" = "openbox" ]; then
 		# Closed the way a player closes it: the game saves its settings and exits with 0.
+		local window status
+		window=$(xdotool search --name '^Talvane$' 2>/dev/null | head -n 1)
 		xdotool windowactivate --sync "$window" >/dev/null 2>&1
 		xdotool key --window "$window" alt+F4 >/dev/null 2>&1
-		for i in $(seq 50); do
-			kill -0 "$game" 2>/dev/null || break
-			sleep 0.1
-		done
-		if kill -0 "$game" 2>/dev/null; then
-			echo "FAIL [$name]: the game did not end when its window was closed"
-			status=1
-		else
-			wait "$game"
-			local code=$?
-			[ $code -eq 0 ] || { echo "FAIL [$name]: exit status $code"; status=1; }
-			[ -s "$XDG_CONFIG_HOME/Talvane" ] \
-				|| { echo "FAIL [$name]: no settings file after closing"; status=1; }
-		fi
+		wait_program 10
+		status=$?
+		[ $status -eq 0 ] || fail "[$name] exit status $status"
+		[ -s "$XDG_CONFIG_HOME/Talvane" ] || fail "[$name] no settings file after closing"
 	fi
-	kill "$game" 2>/dev/null
-	wait "$game" 2>/dev/null
-	sleep 0.3
+	stop_program
 }
 
-run_case plain
-
-if command -v openbox >/dev/null 2>&1; then
-	openbox >"$OUT/openbox.log" 2>&1 &
-	PIDS+=($!)
-	sleep 1
-	run_case openbox
-else
-	echo "note: openbox not installed; skipped the window-manager run"
-fi
-
-echo "screenshots in $OUT"
-exit $status
+for_each_wm run_case
+echo "game_click: the tile opened and the status row is laid out${TALVANE_SHOTS:+; screenshots in $OUT}"

@@ -21,23 +21,6 @@ PANEL=E8E8E8
 SCREEN_W=1024
 SCREEN_H=768
 
-# Prints the window's geometry once it has stopped changing.
-settled_geometry() {
-	local last="" now i steady=0
-	for i in $(seq 1 100); do
-		now=$(window_geometry Talvane)
-		if [ -n "$now" ] && [ "$now" = "$last" ]; then
-			steady=$((steady + 1))
-			[ $steady -ge 4 ] && break
-		else
-			steady=0
-		fi
-		last=$now
-		sleep 0.05
-	done
-	echo "$now"
-}
-
 start_game() {
 	local label=$1
 	shift
@@ -56,16 +39,18 @@ check() {
 	expect_on_screen "$label" "$want_width"
 }
 
+width_is() {
+	local x y w h
+	read -r x y w h <<<"$(window_geometry Talvane)"
+	[ "$w" = "$1" ]
+}
+
 # expect_on_screen <label> <expected width or ->: the running game's window.
 expect_on_screen() {
-	local label=$1 want_width=$2 x y w h i
-	for i in $(seq 1 50); do
-		read -r x y w h <<<"$(settled_geometry)"
-		[ "$want_width" = - ] || [ "$w" = "$want_width" ] && break
-		sleep 0.1
-	done
-	[ "$want_width" = - ] || [ "$w" = "$want_width" ] \
-		|| fail "[$label] window is $w wide, expected $want_width"
+	local label=$1 want_width=$2 x y w h
+	[ "$want_width" = - ] || wait_until 10 width_is "$want_width" \
+		|| fail "[$label] window is $(window_geometry Talvane | cut -d' ' -f3) wide, expected $want_width"
+	read -r x y w h <<<"$(settled_geometry Talvane)"
 	[ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le $SCREEN_W ] \
 		&& [ $((y + h)) -le $SCREEN_H ] \
 		|| fail "[$label] window at $x,$y ${w}x${h} leaves the $SCREEN_W x $SCREEN_H screen"
@@ -73,8 +58,7 @@ expect_on_screen() {
 	expect_pixels "$((x + 3)),$((y + h - 3)),$PANEL" "$((x + w - 3)),$((y + h - 3)),$PANEL" \
 		"$((x + w - 3)),$((y + 30)),$PANEL"
 	echo "ok: [$label] window at $x,$y ${w}x${h}"
-	kill "$PROGRAM_PID" 2>/dev/null
-	wait "$PROGRAM_PID" 2>/dev/null
+	stop_program
 }
 
 # Grown while shown: a window that fits stays where it opened, then Settings > Difficulty >
@@ -82,14 +66,12 @@ expect_on_screen() {
 check_grown_while_shown() {
 	local label="$1: Large from Beginner to Expert" x y w h
 	start_game "$label" theme=Large level=0
-	read -r x y w h <<<"$(settled_geometry)"
+	read -r x y w h <<<"$(settled_geometry Talvane)"
 	[ "$x $y" = "100 100" ] || fail "[$label] a window that fits opened at $x,$y, not 100,100"
 	xdotool mousemove $((x + 70)) $((y + 10)) click 1
-	sleep 0.3
-	xdotool key Down
-	sleep 0.2
-	xdotool key Right
-	sleep 0.2
+	wait_until 10 shown_at_least menu 1 || fail "[$label] the Settings menu did not open"
+	xdotool key Down Right
+	wait_until 10 shown_at_least menu 2 || fail "[$label] the Difficulty menu did not open"
 	xdotool key Down Down Return
 	expect_on_screen "$label" 980
 }
@@ -103,10 +85,7 @@ run_cases() {
 		customwidth=400 customheight=250 customcount=20000
 }
 
-start_xvfb
-run_cases "no window manager"
-start_openbox
-run_cases "openbox"
+for_each_wm run_cases
 
 # Smaller screens, without a window manager: Expert's 30 tiles of 20 pixels on 640 x 480;
 # on 320 x 200 Beginner, and "Large" at Expert in the built-in images' smallest tiles.

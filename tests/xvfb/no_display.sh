@@ -40,12 +40,24 @@ check_no_display "Wayland display of no server" WAYLAND_DISPLAY=wayland-59 \
 	XDG_RUNTIME_DIR="$runtime"
 check_no_display "unknown driver asked for" SDL_VIDEODRIVER=nosuch
 
-# A driver the user names is used even though it shows nothing.
+# True once the process catches SIGTERM: the game does from the start of its loop on.
+catches_sigterm() {
+	local caught
+	caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null)
+	[ -n "$caught" ] && (( (16#$caught >> 14) & 1 ))
+}
+
+# A driver the user names is used even though it shows nothing: the game runs its loop and
+# quits through it, saving its settings.
+config="$XVFB_TMP/config-offscreen"
+mkdir -p "$config"
 start_program env -u DISPLAY -u WAYLAND_DISPLAY -u TALVANE_DISPLAY \
-	XDG_CONFIG_HOME="$XVFB_TMP/config-offscreen" TALVANE_AUDIO=record SDL_VIDEODRIVER=offscreen \
-	"$game"
-sleep 1.5
-kill -0 "$PROGRAM_PID" 2>/dev/null || fail "[offscreen asked for] the game ended: $(cat "$XVFB_LOG")"
-kill "$PROGRAM_PID"
-wait "$PROGRAM_PID" 2>/dev/null
+	XDG_CONFIG_HOME="$config" TALVANE_AUDIO=record SDL_VIDEODRIVER=offscreen "$game"
+wait_until 20 catches_sigterm "$PROGRAM_PID" \
+	|| fail "[offscreen asked for] the game never ran its loop: $(cat "$XVFB_LOG")"
+kill -TERM "$PROGRAM_PID"
+wait_program 10
+status=$?
+[ "$status" -eq 0 ] || fail "[offscreen asked for] the game ended with status $status"
+[ -s "$config/Talvane" ] || fail "[offscreen asked for] the game saved no settings"
 echo "no_display: every start without a display ends at once with one line"

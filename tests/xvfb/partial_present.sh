@@ -26,10 +26,11 @@ step() {
 
 run_once() {
 	RUN=$1
+	[ "$RUN" = none ] && RUN=plain
 	mkdir -p "$XVFB_TMP/$RUN"
 	start_program env TALVANE_DISPLAY=sdl "$program" "$XVFB_TMP/$RUN" 30
 	wait_window PartialPresent 20
-	expect_geometry PartialPresent "100 100 300 200" 3
+	expect_geometry PartialPresent "100 100 300 200" 10
 	expect_pixels "100,100,$GREY" "399,299,$GREY" "250,200,$GREY"
 
 	step 1
@@ -63,14 +64,14 @@ run_once() {
 
 	step 7
 	# The mark made while hidden at (160, 250)-(199, 279), and all that was there before.
-	expect_geometry PartialPresent "100 100 350 230" 3
+	expect_geometry PartialPresent "100 100 350 230" 10
 	expect_pixels "160,250,$BLUE" "199,279,$BLUE" "159,250,$GREY" "200,279,$GREY" \
 		"120,120,$RED" "159,149,$RED" "300,220,$BLUE" "400,300,$RED" "449,329,$GREY" \
 		"100,100,$GREY"
 
 	step 8
 	# Grown to 1900 x 1200.
-	expect_geometry PartialPresent "100 100 1900 1200" 3
+	expect_geometry PartialPresent "100 100 1900 1200" 10
 	expect_pixels "1999,1299,$GREY" "1000,500,$GREY" "100,1299,$GREY" "120,120,$RED" \
 		"160,250,$BLUE"
 
@@ -82,13 +83,9 @@ run_once() {
 	step 10
 	expect_pixels "1999,1299,$GREEN" "1000,500,$GREEN" "100,100,$GREEN" "100,1299,$GREEN" \
 		"1999,100,$GREEN" "1000,1000,$GREEN" "120,120,$RED" "160,250,$BLUE" "400,300,$RED"
-	kill "$PROGRAM_PID" 2>/dev/null
-	wait "$PROGRAM_PID" 2>/dev/null
+	stop_program
 	echo "ok: $RUN"
 }
 
-start_xvfb 2200x1500
-run_once plain
-
-start_openbox
-run_once openbox
+XVFB_SIZE=2200x1500
+for_each_wm run_once

@@ -38,32 +38,22 @@ talvane_windows() {
 	done
 }
 
-wait_alert() {
-	local i
-	for i in $(seq 1 200); do
-		[ "$(talvane_windows | wc -l)" -ge 2 ] && return 0
-		kill -0 "$PROGRAM_PID" 2>/dev/null || fail "[$1] the game ended before its alert showed"
-		sleep 0.05
-	done
-	fail "[$1] no alert after 10 s"
+alert_shown() {
+	[ "$(talvane_windows | wc -l)" -ge 2 ] && return 0
+	running "$PROGRAM_PID" || fail "[$1] the game ended before its alert showed"
+	return 1
 }
+
+wait_alert() {
+	wait_until 10 alert_shown "$1" || fail "[$1] no alert after 10 s"
+}
+
+PANEL=E8E8E8
 
 # Waits until the main window has stopped moving and has drawn; sets x y w h.
 settle() {
-	local info last="" steady=0 i
-	for i in $(seq 1 60); do
-		info=$(window_geometry Talvane)
-		if [ "$info" = "$last" ]; then
-			steady=$((steady + 1))
-			[ $steady -ge 3 ] && break
-		else
-			steady=0
-		fi
-		last=$info
-		sleep 0.1
-	done
-	read -r x y w h <<<"$info"
-	sleep 0.5
+	read -r x y w h <<<"$(settled_geometry Talvane)"
+	expect_pixels "$((x + 3)),$((y + h - 3)),$PANEL" "$((x + w - 3)),$((y + h - 3)),$PANEL"
 }
 
 # The face: 24 pixels square, centred above the field (whose top is 10 + 192 pixels above
@@ -92,6 +82,13 @@ close_and_expect_exit() {
 	[ "$elapsed" -lt 1000 ] || echo "quit_alert [$name]: note: over a second (a loaded machine?)"
 }
 
+# True when the face in a fresh screenshot is the smiley taken before the game began.
+face_is_smiley() {
+	face_shot "$XVFB_TMP/during.png"
+	differing=$(compare -metric AE "$XVFB_TMP/smiley.png" "$XVFB_TMP/during.png" null: 2>&1)
+	[ "$differing" = 0 ]
+}
+
 flag_limit_case() {
 	local name="flag limit, $1" main i tile
 	start_program "$game"
@@ -101,21 +98,28 @@ flag_limit_case() {
 	face_shot "$XVFB_TMP/smiley.png"
 	# Ten flags on the first row and a half, then one more: the field sits 10 pixels in
 	# from the left and the bottom, its tiles 24 pixels square.
-	for tile in 0,0 1,0 2,0 3,0 4,0 5,0 6,0 7,0 0,1 1,1 4,4; do
+	# Each flag shows before the pointer moves on: the display reads where a press was from
+	# the pointer.
+	local tx ty
+	screenshot "$XVFB_TMP/flags.png"
+	for tile in 0,0 1,0 2,0 3,0 4,0 5,0 6,0 7,0 0,1 1,1; do
 		IFS=, read -r cx cy <<<"$tile"
-		xdotool mousemove $((x + 10 + cx * 24 + 12)) $((y + h - 202 + cy * 24 + 12)) click 3
-		sleep 0.05
+		tx=$((x + 10 + cx * 24)) ty=$((y + h - 202 + cy * 24))
+		xdotool mousemove $((tx + 12)) $((ty + 12)) click 3
+		wait_for_change "$XVFB_TMP/flags.png" "$XVFB_TMP/flagged.png" "24x24+$tx+$ty" \
+			|| fail "[$name] no flag on tile $tile"
+		mv "$XVFB_TMP/flagged.png" "$XVFB_TMP/flags.png"
 	done
+	xdotool mousemove $((x + 10 + 4 * 24 + 12)) $((y + h - 202 + 4 * 24 + 12)) click 3
 	wait_alert "$name"
-	sleep 0.3
-	face_shot "$XVFB_TMP/during.png"
+	# The main window shows what it drew before its thread went into the alert.
+	wait_until 10 face_is_smiley
 	if [ -n "${TALVANE_SHOTS:-}" ]; then
 		mkdir -p "$TALVANE_SHOTS"
 		cp "$XVFB_TMP/smiley.png" "$TALVANE_SHOTS/quit-alert-face-before.png"
 		cp "$XVFB_TMP/during.png" "$TALVANE_SHOTS/quit-alert-face-during.png"
 	fi
-	differing=$(compare -metric AE "$XVFB_TMP/smiley.png" "$XVFB_TMP/during.png" null: 2>&1)
-	if [ "$differing" != 0 ]; then
+	if ! face_is_smiley; then
 		cp "$XVFB_TMP/during.png" "${TMPDIR:-/tmp}/talvane-quit-alert-face.png" 2>/dev/null
 		fail "[$name] the face during the alert is not the smiley ($differing pixels differ)"
 	fi
@@ -128,23 +132,21 @@ custom_width_case() {
 	wait_window "Custom Level Settings" 10
 	main=$(talvane_windows | head -n 1)
 	[ -n "$main" ] || fail "[$name] no main window"
-	sleep 0.5
 	# The width field has the focus: replace its value with one far too large, then leave it.
 	dialog=$(xdotool search --name '^Custom Level Settings$' | head -n 1)
 	xdotool windowactivate "$dialog" >/dev/null 2>&1
-	sleep 0.2
+	wait_until 10 focus_is "$dialog" || fail "[$name] the dialog never had the focus"
 	xdotool key --delay 30 End BackSpace BackSpace BackSpace 9 9 Tab
 	wait_alert "$name"
 	close_and_expect_exit "$name" "$main"
 }
 
 run_all() {
-	flag_limit_case "$1"
-	custom_width_case "$1"
+	local label
+	label=$(wm_label "$1")
+	flag_limit_case "$label"
+	custom_width_case "$label"
 }
 
-start_xvfb
-run_all "no window manager"
-start_openbox
-run_all openbox
+for_each_wm run_all
 echo "quit_alert: the game quits while alerts are up"

@@ -25,22 +25,7 @@ export HOME="$XVFB_TMP/home"
 export XDG_CONFIG_HOME="$HOME/.config"
 mkdir -p "$XDG_CONFIG_HOME"
 
-# Waits until the window has stayed at one place and size for a few looks.
-settle() {
-	local last="" got steady=0 i
-	for i in $(seq 1 60); do
-		got=$(window_geometry Talvane)
-		if [ "$got" = "$last" ]; then
-			steady=$((steady + 1))
-			[ $steady -ge 3 ] && break
-		else
-			steady=0
-		fi
-		last=$got
-		sleep 0.1
-	done
-	sleep 0.5
-}
+PANEL=E8E8E8
 
 # Runs the game at a scale; leaves "x y w h" in GEOMETRY and screenshots before and after a
 # click on tile (3, 3) in $XVFB_TMP/<label>-before.png and -after.png.
@@ -50,21 +35,22 @@ run_game() {
 	start_program env TALVANE_DISPLAY=sdl TALVANE_AUDIO=record SDL_AUDIODRIVER=dummy \
 		TALVANE_SCALE=$scale GDK_SCALE=3 "$game"
 	wait_window Talvane 20
-	settle
-	GEOMETRY=$(window_geometry Talvane)
+	GEOMETRY=$(settled_geometry Talvane)
 	local x y w h
 	read -r x y w h <<<"$GEOMETRY"
+	# Drawn: the panel in the margin below the field.
+	expect_pixels "$((x + 1)),$((y + h - 1)),$PANEL" "$((x + w - 1)),$((y + h - 1)),$PANEL"
 	screenshot "$XVFB_TMP/$label-before.png"
 	# The field is 10 units in from the left and the bottom, 192 units square, of 24-unit
 	# tiles; the middle of tile (3, 3) in screen pixels.
 	local tx=$((x + scale * (10 + 3 * 24 + 12)))
 	local ty=$((y + h - scale * (10 + 192) + scale * (3 * 24 + 12)))
 	xdotool mousemove "$tx" "$ty" click 1
-	sleep 0.5
-	screenshot "$XVFB_TMP/$label-after.png"
-	kill "$PROGRAM_PID" 2>/dev/null
-	wait "$PROGRAM_PID" 2>/dev/null
-	sleep 0.3
+	local side=$((scale * 24))
+	wait_for_change "$XVFB_TMP/$label-before.png" "$XVFB_TMP/$label-after.png" \
+		"${side}x${side}+$((tx - side / 2))+$((ty - side / 2))" \
+		|| fail "[$label] the clicked tile never changed"
+	stop_program
 }
 
 compare() {
@@ -104,22 +90,25 @@ print(f"board region {large.size[0]}x{large.size[1]} is the doubled one; the til
 PY
 }
 
-start_xvfb 2048x1536
+# Scale 1, then 2, on each window manager; without one the window is placed exactly.
+run_both() {
+	local wm=$1 one two w h
+	run_game "$wm-1" 1
+	one=$GEOMETRY
+	run_game "$wm-2" 2
+	two=$GEOMETRY
+	if [ "$wm" = none ]; then
+		[ "$one" = "100 100 212 260" ] \
+			|| fail "at scale 1 the window is at '$one', expected '100 100 212 260'"
+		[ "$two" = "200 200 424 520" ] \
+			|| fail "at scale 2 the window is at '$two', expected '200 200 424 520'"
+	else
+		read -r _ _ w h <<<"$two"
+		[ "$w $h" = "424 520" ] || fail "under $wm at scale 2 the window is ${w}x$h, expected 424x520"
+	fi
+	compare "$wm" "$one" "$two"
+}
 
-run_game plain-1 1
-one=$GEOMETRY
-[ "$one" = "100 100 212 260" ] || fail "at scale 1 the window is at '$one', expected '100 100 212 260'"
-run_game plain-2 2
-two=$GEOMETRY
-[ "$two" = "200 200 424 520" ] || fail "at scale 2 the window is at '$two', expected '200 200 424 520'"
-compare plain "$one" "$two"
-
-start_openbox
-run_game openbox-1 1
-one=$GEOMETRY
-run_game openbox-2 2
-two=$GEOMETRY
-read -r _ _ w h <<<"$two"
-[ "$w $h" = "424 520" ] || fail "under openbox at scale 2 the window is ${w}x$h, expected 424x520"
-compare openbox "$one" "$two"
+XVFB_SIZE=2048x1536
+for_each_wm run_both
 echo "PASS"
