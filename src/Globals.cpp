@@ -5,20 +5,44 @@ namespace {
 const uint16 kNoTime = 999;
 const char* const kNoName = "Anonymous";
 
+// What every setting is before the settings file is read: a new player's game.
+const bool kStartCheatMode = false;
+const bool kStartPlaySounds = true;
+const int32 kStartDifficulty = DIFFICULTY_BEGINNER;
+const int8 kStartGameState = GAME_NOT_STARTED;
+const uint16 kStartCustomWidth = 8;
+const uint16 kStartCustomHeight = 8;
+const uint16 kStartCustomMines = 10;
+
 HighScore sBestTimes[3];
 
 }	// namespace
 
-std::atomic<bool> gCheatMode{false};
-std::atomic<bool> gPlaySounds{true};
-std::atomic<int32> gDifficulty{DIFFICULTY_BEGINNER};
-std::atomic<int8> gGameState{GAME_NOT_STARTED};
-std::atomic<uint16> gCustomWidth{8};
-std::atomic<uint16> gCustomHeight{8};
-std::atomic<uint16> gCustomMines{10};
+std::atomic<bool> gCheatMode{kStartCheatMode};
+std::atomic<bool> gPlaySounds{kStartPlaySounds};
+std::atomic<int32> gDifficulty{kStartDifficulty};
+std::atomic<int8> gGameState{kStartGameState};
+std::atomic<uint16> gCustomWidth{kStartCustomWidth};
+std::atomic<uint16> gCustomHeight{kStartCustomHeight};
+std::atomic<uint16> gCustomMines{kStartCustomMines};
 
 HighScore* const gBestTimes = sBestTimes;
 GameStyle* gGameStyle = nullptr;
+
+
+void
+ResetGlobals()
+{
+	gCheatMode = kStartCheatMode;
+	gPlaySounds = kStartPlaySounds;
+	gDifficulty = kStartDifficulty;
+	gGameState = kStartGameState;
+	gCustomWidth = kStartCustomWidth;
+	gCustomHeight = kStartCustomHeight;
+	gCustomMines = kStartCustomMines;
+	for (int i = 0; i < 3; i++)
+		gBestTimes[i].Reset();
+}
 
 HighScore::HighScore()
 	:

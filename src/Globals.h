@@ -89,4 +89,8 @@ extern HighScore* const gBestTimes;
 // The current theme; made once by the application before any window exists.
 extern GameStyle* gGameStyle;
 
+// Puts every setting, the game state and the records back to what they are before the
+// settings file is read (the theme is left alone). Tests and fuzzers start from there.
+void ResetGlobals();
+
 #endif	// GLOBALS_H

@@ -45,13 +45,9 @@ WaitForOpen(GameHarness& game, int32 count)
 
 }	// namespace
 
-class DialogCommandsTest : public testing::Test {
+class DialogCommandsTest : public GameTest {
 protected:
-	void SetUp() override
-	{
-		GameHarness::ResetGlobals();
-		gPlaySounds = false;
-	}
+	DialogCommandsTest() : GameTest(kStartLater) {}
 
 	void TearDown() override
 	{
@@ -60,8 +56,7 @@ protected:
 				window->PostMessage(B_QUIT_REQUESTED);
 			fGame.Idle();
 		}
-		fGame.Stop();
-		GameHarness::ResetGlobals();
+		GameTest::TearDown();
 	}
 
 	// Plays the two-mine board to a win taking the given seconds.
@@ -75,8 +70,6 @@ protected:
 		ASSERT_EQ(gGameState, GAME_OVER);
 		ASSERT_EQ(fGame.Time(), seconds);
 	}
-
-	GameHarness fGame;
 };
 
 TEST_F(DialogCommandsTest, EveryRequestOpensAFurtherWindow)
@@ -203,7 +196,7 @@ TEST_F(DialogCommandsTest, ARecordEnteredWhileTheGameClosesReachesTheFile)
 	EXPECT_EQ(gBestTimes[DIFFICULTY_BEGINNER].Time(), 6);
 	MainWindow::SaveSettings();
 
-	GameHarness::ResetGlobals();
+	ResetGlobals();
 	ASSERT_EQ(LoadGameSettings(fGame.SettingsFile().c_str()), B_OK);
 	EXPECT_EQ(gBestTimes[DIFFICULTY_BEGINNER].Time(), 6);
 	EXPECT_STREQ(gBestTimes[DIFFICULTY_BEGINNER].Name().String(), "Late");

@@ -11,18 +11,16 @@
 using GamePixels::Shows;
 using Rows = std::vector<std::string>;
 
-class GamePlayTest : public testing::Test {
+// With sounds on, as a new player's game has them.
+class GamePlayTest : public GameTest {
 protected:
+	GamePlayTest() : GameTest(kStartLater) {}
+
 	void SetUp() override
 	{
-		GameHarness::ResetGlobals();
+		GameTest::SetUp();
+		gPlaySounds = true;
 		BPrivate::ClearRecordedSounds();
-	}
-
-	void TearDown() override
-	{
-		fGame.Stop();
-		GameHarness::ResetGlobals();
 	}
 
 	// Whether the window shows the face button with this sprite, and the counter and the
@@ -48,8 +46,6 @@ protected:
 				static_cast<int32>(frame.top), display.digits)) << display.digits;
 		}
 	}
-
-	GameHarness fGame;
 };
 
 static const Rows kBoard = {
@@ -150,7 +146,7 @@ TEST_F(GamePlayTest, GamePlayedToAWinRecordsTheBestTime)
 
 	// The record reaches the file when the game closes.
 	fGame.CloseMainWindow();
-	GameHarness::ResetGlobals();
+	ResetGlobals();
 	ASSERT_EQ(LoadGameSettings(fGame.SettingsFile().c_str()), B_OK);
 	EXPECT_EQ(gBestTimes[DIFFICULTY_BEGINNER].Time(), 10);
 	EXPECT_STREQ(gBestTimes[DIFFICULTY_BEGINNER].Name().String(), "Eve");
@@ -220,7 +216,7 @@ TEST_F(GamePlayTest, SoundsComeFromThePlayersThemeOfTheName)
 		ASSERT_EQ(sounds.size(), 1u);
 		EXPECT_EQ(std::string(sounds[0].String()), folder + "/click.ogg");
 		fGame.Stop();
-		GameHarness::ResetGlobals();
+		ResetGlobals();
 	}
 }
 

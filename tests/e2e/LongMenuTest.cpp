@@ -21,12 +21,13 @@ namespace {
 const float kArrowBand = 16;
 
 
-class LongMenuTest : public testing::Test {
+class LongMenuTest : public GameTest {
 protected:
+	LongMenuTest() : GameTest(kStartLater) {}
+
 	void SetUp() override
 	{
-		GameHarness::ResetGlobals();
-		gPlaySounds = false;
+		GameTest::SetUp();
 		for (int32 i = 0; i < 500; i++) {
 			char name[32];
 			snprintf(name, sizeof(name), "Theme %03d", static_cast<int>(i));
@@ -38,12 +39,6 @@ protected:
 		fCount = menu->CountItems();
 		fLast = menu->ItemAt(fCount - 1)->Label();
 		fFirst = menu->ItemAt(0)->Label();
-	}
-
-	void TearDown() override
-	{
-		fGame.Stop();
-		GameHarness::ResetGlobals();
 	}
 
 	std::vector<BPrivate::HeadlessSurfaceInfo> Popups()

@@ -67,19 +67,9 @@ struct QuitCase {
 }	// namespace
 
 
-class QuitTest : public testing::TestWithParam<QuitCase> {
+class QuitTest : public GameTest, public testing::WithParamInterface<QuitCase> {
 protected:
-	void SetUp() override
-	{
-		GameHarness::ResetGlobals();
-		gPlaySounds = false;
-	}
-
-	void TearDown() override
-	{
-		fGame.Stop();
-		GameHarness::ResetGlobals();
-	}
+	QuitTest() : GameTest(kStartLater) {}
 
 	CustomWindow* OpenCustomDialog()
 	{
@@ -135,8 +125,6 @@ protected:
 		fflush(stderr);
 		std::_Exit(1);
 	}
-
-	GameHarness fGame;
 };
 
 
@@ -207,21 +195,9 @@ INSTANTIATE_TEST_SUITE_P(Alerts, QuitTest, testing::Values(
 	});
 
 
-class AlertWaitTest : public testing::Test {
+class AlertWaitTest : public GameTest {
 protected:
-	void SetUp() override
-	{
-		GameHarness::ResetGlobals();
-		gPlaySounds = false;
-	}
-
-	void TearDown() override
-	{
-		fGame.Stop();
-		GameHarness::ResetGlobals();
-	}
-
-	GameHarness fGame;
+	AlertWaitTest() : GameTest(kStartLater) {}
 };
 
 

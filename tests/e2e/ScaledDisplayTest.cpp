@@ -38,7 +38,7 @@ Play(int32 scale, GameRun& run)
 {
 	BPrivate::HeadlessDisplay display(1024 * scale, 768 * scale, scale);
 	BPrivate::SetDisplay(&display);
-	GameHarness::ResetGlobals();
+	ResetGlobals();
 	gPlaySounds = false;
 	{
 		GameHarness game;
@@ -68,7 +68,7 @@ Play(int32 scale, GameRun& run)
 		display.GetSurfaceInfo(game.Main(), &run.info);
 		game.Stop();
 	}
-	GameHarness::ResetGlobals();
+	ResetGlobals();
 	BPrivate::SetDisplay(nullptr);
 }
 

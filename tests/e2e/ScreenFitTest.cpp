@@ -53,7 +53,7 @@ protected:
 		const ScreenCase& c = GetParam();
 		fDisplay = std::make_unique<BPrivate::HeadlessDisplay>(c.width, c.height, c.scale);
 		BPrivate::SetDisplay(fDisplay.get());
-		GameHarness::ResetGlobals();
+		ResetGlobals();
 		gPlaySounds = false;
 		GameThemeFixture::WriteFullTheme(fThemes.AddTheme("Large"), 32, 32, 32, 18, 32,
 			kThemeColour);
@@ -71,7 +71,7 @@ protected:
 	void TearDown() override
 	{
 		fGame.Stop();
-		GameHarness::ResetGlobals();
+		ResetGlobals();
 		BPrivate::SetDisplay(nullptr);
 	}
 

@@ -11,23 +11,18 @@
 using GamePixels::Shows;
 using Rows = std::vector<std::string>;
 
-class ThemeSwitchTest : public testing::Test {
+class ThemeSwitchTest : public GameTest {
 protected:
+	ThemeSwitchTest() : GameTest(kStartLater) {}
+
 	void SetUp() override
 	{
-		GameHarness::ResetGlobals();
-		gPlaySounds = false;
+		GameTest::SetUp();
 		fLarge = fThemes.AddTheme("Large");
 		GameThemeFixture::WriteFullTheme(fLarge, 32, 20, 32, 18, 30, make_color(30, 140, 60));
 		fThemes.AddTheme("Plain");
 		// A theme named like a difficulty item.
 		fThemes.AddTheme("Beginner");
-	}
-
-	void TearDown() override
-	{
-		fGame.Stop();
-		GameHarness::ResetGlobals();
 	}
 
 	void PickTheme(const char* name)
@@ -72,7 +67,6 @@ protected:
 
 	GameThemeFixture fThemes;
 	std::string fLarge;
-	GameHarness fGame;
 };
 
 static BView* FieldOf(MainWindow* w) { return GameTestAccess::Field(w); }
@@ -250,12 +244,9 @@ TEST_F(ThemeSwitchTest, PlayerThemesShareTheSortedMenuAndLoad)
 	EXPECT_EQ(Frame(FieldOf).Width(), 28 * 8 - 1);
 }
 
-class NoThemesTest : public testing::Test {
+class NoThemesTest : public GameTest {
 protected:
-	void SetUp() override { GameHarness::ResetGlobals(); }
-	void TearDown() override { fGame.Stop(); }
-
-	GameHarness fGame;
+	NoThemesTest() : GameTest(kStartLater) {}
 };
 
 TEST_F(NoThemesTest, WithoutAThemesFolderTheMenuIsEmpty)

@@ -18,25 +18,13 @@ Require(bool condition)
 		abort();
 }
 
-void
-ResetSettings()
-{
-	gPlaySounds = true;
-	gDifficulty = DIFFICULTY_BEGINNER;
-	gCustomWidth = 8;
-	gCustomHeight = 8;
-	gCustomMines = 10;
-	for (int i = 0; i < 3; i++)
-		gBestTimes[i].Reset();
-}
-
 }	// namespace
 
 
 extern "C" int
 LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	ResetSettings();
+	ResetGlobals();
 	BMemoryIO stream(data, size);
 	LoadGameSettingsFrom(&stream);
 

@@ -30,16 +30,16 @@ TEST(AppTest, OnlyTheExactSingleArgumentTurnsCheatModeOn)
 	}
 }
 
-class AppStartTest : public testing::Test {
+// From a new player's globals, sounds on.
+class AppStartTest : public GameTest {
 protected:
-	void SetUp() override { GameHarness::ResetGlobals(); }
-	void TearDown() override
-	{
-		fGame.Stop();
-		GameHarness::ResetGlobals();
-	}
+	AppStartTest() : GameTest(kStartLater) {}
 
-	GameHarness fGame;
+	void SetUp() override
+	{
+		GameTest::SetUp();
+		gPlaySounds = true;
+	}
 };
 
 TEST_F(AppStartTest, OpensExactlyTheMainWindowAtItsCorner)
@@ -63,7 +63,7 @@ TEST_F(AppStartTest, StartsWithTheSavedLevel)
 	fGame.FreshSettingsFolder();
 	gDifficulty = DIFFICULTY_EXPERT;
 	SaveGameSettings();
-	GameHarness::ResetGlobals();
+	ResetGlobals();
 
 	fGame.Start();
 	EXPECT_EQ(gDifficulty, DIFFICULTY_EXPERT);
@@ -82,7 +82,7 @@ TEST_F(AppStartTest, ClosingTheWindowEndsTheLoopAfterSavingTheSettings)
 	// Returns only once the application's loop has ended.
 	fGame.CloseMainWindow();
 
-	GameHarness::ResetGlobals();
+	ResetGlobals();
 	ASSERT_EQ(LoadGameSettings(fGame.SettingsFile().c_str()), B_OK);
 	EXPECT_EQ(gDifficulty, DIFFICULTY_INTERMEDIATE);
 }

@@ -71,7 +71,7 @@ class BitmapButtonDrawTest : public testing::TestWithParam<DrawCase> {
 protected:
 	void SetUp() override
 	{
-		GameHarness::ResetGlobals();
+		ResetGlobals();
 		fGame.StartBare();
 	}
 
@@ -246,7 +246,7 @@ class BitmapButtonRedrawTest : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		GameHarness::ResetGlobals();
+		ResetGlobals();
 		fGame.StartBare();
 		fWindow = new GameWidgetWindow();
 		fWindow->Call([this]() {

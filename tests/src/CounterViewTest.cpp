@@ -11,7 +11,7 @@ class CounterViewTest : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		GameHarness::ResetGlobals();
+		ResetGlobals();
 	}
 
 	void StartWithCounter()

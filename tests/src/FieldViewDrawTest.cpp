@@ -52,19 +52,9 @@ const rgb_color kDim = {64, 64, 64, 72};
 }	// namespace
 
 
-class FieldViewDrawTest : public testing::Test {
+class FieldViewDrawTest : public GameTest {
 protected:
-	void SetUp() override
-	{
-		GameHarness::ResetGlobals();
-		gPlaySounds = false;
-	}
-
-	void TearDown() override
-	{
-		fGame.Stop();
-		gCheatMode = false;
-	}
+	FieldViewDrawTest() : GameTest(kStartLater) {}
 
 	// The window position of the top-left pixel of a tile.
 	BPoint TileOrigin(int32 x, int32 y)
@@ -80,8 +70,6 @@ protected:
 		BPoint origin = TileOrigin(x, y);
 		return Shows(grab, static_cast<int32>(origin.x), static_cast<int32>(origin.y), sprite);
 	}
-
-	GameHarness fGame;
 };
 
 

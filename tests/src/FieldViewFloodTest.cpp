@@ -107,7 +107,7 @@ class FieldViewFloodTest : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		GameHarness::ResetGlobals();
+		ResetGlobals();
 		gPlaySounds = false;
 		fGame.StartBare();
 	}

@@ -10,19 +10,9 @@
 
 using Rows = std::vector<std::string>;
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public GameTest {
 protected:
-	void SetUp() override
-	{
-		GameHarness::ResetGlobals();
-		gPlaySounds = false;
-	}
-
-	void TearDown() override
-	{
-		fGame.Stop();
-		GameHarness::ResetGlobals();
-	}
+	MainWindowTest() : GameTest(kStartLater) {}
 
 	BRect FrameOf(BView* (*which)(MainWindow*))
 	{
@@ -70,8 +60,6 @@ protected:
 		fGame.Click(7, 7, B_SECONDARY_MOUSE_BUTTON);
 		ASSERT_EQ(fGame.Face(), FACE_WIN);
 	}
-
-	GameHarness fGame;
 };
 
 static BView* Counter(MainWindow* w) { return GameTestAccess::Counter(w); }
@@ -445,7 +433,7 @@ TEST_F(MainWindowTest, QuitWritesTheSettings)
 	SetLevel(DIFFICULTY_EXPERT);
 	fGame.Post(M_TOGGLE_SOUNDS);
 	fGame.Stop();
-	GameHarness::ResetGlobals();
+	ResetGlobals();
 	ASSERT_EQ(LoadGameSettings(fGame.SettingsFile().c_str()), B_OK);
 	EXPECT_EQ(gDifficulty, DIFFICULTY_EXPERT);
 	EXPECT_TRUE(gPlaySounds);	// it was off when the game started
@@ -459,7 +447,7 @@ TEST_F(MainWindowTest, SavedCustomLevelStartsWithCustomMarked)
 	gCustomHeight = 9;
 	gCustomMines = 20;
 	SaveGameSettings();
-	GameHarness::ResetGlobals();
+	ResetGlobals();
 
 	fGame.Start();
 	EXPECT_TRUE(fGame.Marked("Custom…"));

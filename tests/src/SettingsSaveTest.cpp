@@ -86,7 +86,7 @@ class SettingsSaveTest : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		GameHarness::ResetGlobals();
+		ResetGlobals();
 		fFolder = fGame.FreshSettingsFolder();
 		fGame.StartBare();
 		fPath = fFolder + "/Talvane";
@@ -95,7 +95,7 @@ protected:
 	void TearDown() override
 	{
 		fGame.Stop();
-		GameHarness::ResetGlobals();
+		ResetGlobals();
 		if (!fOpenFolder.empty()) {
 			chmod((fOpenFolder + "/config").c_str(), 0755);
 			std::filesystem::remove_all(fOpenFolder);
@@ -198,7 +198,7 @@ TEST_F(SettingsSaveTest, FailedWriteKeepsThePreviousFile)
 	EXPECT_EQ(TestEnvironment::ReadFile(fPath), before);
 	EXPECT_EQ(Names(fFolder), std::vector<std::string>{"Talvane"});
 
-	GameHarness::ResetGlobals();
+	ResetGlobals();
 	LoadGameSettings();
 	EXPECT_EQ(gDifficulty, DIFFICULTY_INTERMEDIATE);
 }
@@ -363,7 +363,7 @@ TEST_P(PlantedLinkTest, OnlyThePlayersOrRootsLinkIsFollowed)
 	gDifficulty = DIFFICULTY_EXPERT;
 	const std::string keys = SettingsBytes();
 	ASSERT_TRUE(TestEnvironment::WriteFile(victim, keys));
-	GameHarness::ResetGlobals();
+	ResetGlobals();
 	std::string link = config + "/Talvane";
 	ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
 	if (geteuid() == 0) {
@@ -376,14 +376,14 @@ TEST_P(PlantedLinkTest, OnlyThePlayersOrRootsLinkIsFollowed)
 	auto typeRecord = [] { gBestTimes[0].Set(12, "\nssh-ed25519 AAAAC3Nza evil\n"); };
 	typeRecord();
 	std::string expected = SettingsBytes();
-	GameHarness::ResetGlobals();
+	ResetGlobals();
 	bool followed = c.followed;
 	// 1: the load took what it should not have (or missed what it should); 2: no save.
 	EXPECT_EQ(InChild([&link, followed, &typeRecord] {
 		LoadGameSettings(link.c_str());
 		if ((gDifficulty == DIFFICULTY_EXPERT) != followed)
 			return 1;
-		GameHarness::ResetGlobals();
+		ResetGlobals();
 		typeRecord();
 		return SaveGameSettings(link.c_str()) == B_OK ? 0 : 2;
 	}, c.player == Account::kNobody), 0);

@@ -45,7 +45,7 @@ class SettingsTest : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		GameHarness::ResetGlobals();
+		ResetGlobals();
 		std::string retro = fThemes.AddTheme("Retro");
 		GameThemeFixture::WriteImage(retro + "/flag.png", 24, 24, make_color(1, 2, 3));
 		fThemes.AddTheme("Dark");
@@ -57,7 +57,7 @@ protected:
 	void TearDown() override
 	{
 		fGame.Stop();
-		GameHarness::ResetGlobals();
+		ResetGlobals();
 	}
 
 	void ExpectDefaults()
@@ -102,7 +102,7 @@ TEST_F(SettingsTest, EveryValueSurvivesASaveAndALoad)
 	SaveGameSettings();
 	ASSERT_TRUE(Exists(fPath));
 
-	GameHarness::ResetGlobals();
+	ResetGlobals();
 	gGameStyle->SetStyle(NULL);
 	LoadGameSettings();
 
@@ -218,7 +218,7 @@ TEST_F(SettingsTest, DamagedFilesLeaveEveryValueAlone)
 		files.push_back({"truncated " + std::to_string(length), bytes.substr(0, length)});
 
 	for (const auto& [what, content] : files) {
-		GameHarness::ResetGlobals();
+		ResetGlobals();
 		gGameStyle->SetStyle(NULL);
 		ASSERT_TRUE(TestEnvironment::WriteFile(fPath, content));
 		LoadGameSettings();
@@ -246,7 +246,7 @@ TEST_F(SettingsTest, AFileLargerThanASettingsFileCountsAsDamaged)
 		ASSERT_EQ(bytes.size(), size_t(size));
 		ASSERT_TRUE(TestEnvironment::WriteFile(fPath, bytes));
 
-		GameHarness::ResetGlobals();
+		ResetGlobals();
 		LoadGameSettings();
 		if (size <= kMostKept) {
 			EXPECT_EQ(gDifficulty, DIFFICULTY_EXPERT);
@@ -256,7 +256,7 @@ TEST_F(SettingsTest, AFileLargerThanASettingsFileCountsAsDamaged)
 		EXPECT_EQ(TestEnvironment::ReadFile(fPath), bytes);
 		gDifficulty = DIFFICULTY_INTERMEDIATE;
 		SaveGameSettings();
-		GameHarness::ResetGlobals();
+		ResetGlobals();
 		LoadGameSettings();
 		EXPECT_EQ(gDifficulty, DIFFICULTY_INTERMEDIATE);
 		EXPECT_LT(TestEnvironment::ReadFile(fPath).size(), 1024u);
@@ -430,7 +430,7 @@ TEST_F(SettingsTest, LinkedSettingsFileIsWrittenThroughTheLink)
 	ASSERT_EQ(lstat(fPath.c_str(), &info), 0);
 	EXPECT_TRUE(S_ISLNK(info.st_mode));
 
-	GameHarness::ResetGlobals();
+	ResetGlobals();
 	ASSERT_EQ(LoadGameSettings(elsewhere.c_str()), B_OK);
 	EXPECT_EQ(gDifficulty, DIFFICULTY_EXPERT);
 }

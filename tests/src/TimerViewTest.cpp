@@ -9,7 +9,7 @@ class TimerViewTest : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		GameHarness::ResetGlobals();
+		ResetGlobals();
 		fGame.StartBare();
 		fWindow = new GameWidgetWindow();
 		fTimer = new TimerView();

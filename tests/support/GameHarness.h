@@ -40,20 +40,6 @@
 
 class GameHarness {
 public:
-	// Puts every shared setting back to its start value, so tests do not leak into each other.
-	static void ResetGlobals()
-	{
-		gCheatMode = false;
-		gPlaySounds = true;
-		gDifficulty = DIFFICULTY_BEGINNER;
-		gGameState = GAME_NOT_STARTED;
-		gCustomWidth = 8;
-		gCustomHeight = 8;
-		gCustomMines = 10;
-		for (int i = 0; i < 3; i++)
-			gBestTimes[i].Reset();
-	}
-
 	// A settings folder of its own for this test; returns it.
 	std::string FreshSettingsFolder()
 	{
@@ -336,23 +322,34 @@ private:
 	std::string fConfigDir;
 };
 
-// A test with the game started on its own settings folder, without sound.
+// A test with the game on its own settings folder, without sound, from globals at their
+// start values. The game starts before each test, or with kStartLater when the test calls
+// fGame.Start() itself, once it has laid out what the game should find (settings, themes,
+// sounds on).
 class GameTest : public testing::Test {
 protected:
+	enum StartMode { kStartAtSetUp, kStartLater };
+
+	explicit GameTest(StartMode mode = kStartAtSetUp) : fStartMode(mode) {}
+
 	void SetUp() override
 	{
-		GameHarness::ResetGlobals();
+		ResetGlobals();
 		gPlaySounds = false;
-		fGame.Start();
+		if (fStartMode == kStartAtSetUp)
+			fGame.Start();
 	}
 
 	void TearDown() override
 	{
 		fGame.Stop();
-		GameHarness::ResetGlobals();
+		ResetGlobals();
 	}
 
 	GameHarness fGame;
+
+private:
+	StartMode fStartMode;
 };
 
 // A beginner board with one mine in the top-left and one in the bottom-right corner:
