@@ -126,70 +126,65 @@ TEST_F(CustomWindowTest, FieldsStartWithTheCustomBoard)
 	EXPECT_TRUE(Field("width")->TextView()->IsFocus());
 }
 
-TEST_F(CustomWindowTest, OversizeEntriesAreLoweredToTheScreenLimitWithAnAlert)
+// An entry checked as committing an edit checks it: what is beyond the limits is corrected,
+// with an alert where the player asked for more than the screen or the board allows. The
+// screen is 1024 x 768 with 24-pixel tiles and face: 40 x 27 tiles at most. Fields not
+// entered keep the custom board's 8, 8 and 10.
+struct EntryCase {
+	const char*	name;
+	const char*	width;		// entered, or NULL: left as it is
+	const char*	height;
+	const char*	mines;
+	const char*	alert;		// the one alert raised, or NULL: none
+	const char*	widthAfter;
+	const char*	heightAfter;
+	const char*	minesAfter;
+};
+
+class CustomEntryTest : public CustomWindowTest, public testing::WithParamInterface<EntryCase> {
+};
+
+TEST_P(CustomEntryTest, EntriesAreCorrectedToTheLimits)
 {
-	struct Case {
-		const char* field;
-		const char* entered;
-		const char* alert;
-		const char* corrected;
-	};
-	// 1024 x 768 screen, 24-pixel tiles and face: 40 x 27 tiles at most.
-	const Case cases[] = {
-		{"width", "41",
-			"For your current screen size and theme, you can have a width of up to 40 tiles.",
-			"40"},
-		{"width", "70000",	// read as its low 16 bits, 4464
-			"For your current screen size and theme, you can have a width of up to 40 tiles.",
-			"40"},
-		{"height", "28",
-			"For your current screen size and theme, you can have a height of up to 27 tiles.",
-			"27"},
-	};
-	for (const Case& c : cases) {
-		SetField(c.field, c.entered);
-		std::vector<BString> alerts = CheckAndCollectAlerts(M_CHECK_VALUE, 1);
-		ASSERT_EQ(alerts.size(), 1u) << c.entered;
-		EXPECT_STREQ(alerts[0].String(), c.alert);
-		EXPECT_STREQ(FieldText(c.field).String(), c.corrected);
+	const EntryCase& entry = GetParam();
+	const struct {
+		const char*	field;
+		const char*	entered;
+		const char*	after;
+	} fields[] = {{"width", entry.width, entry.widthAfter},
+		{"height", entry.height, entry.heightAfter}, {"mines", entry.mines, entry.minesAfter}};
+	for (const auto& field : fields) {
+		if (field.entered != NULL)
+			SetField(field.field, field.entered);
 	}
+	std::vector<BString> alerts = CheckAndCollectAlerts(M_CHECK_VALUE, entry.alert != NULL ? 1 : 0);
+	if (entry.alert != NULL) {
+		ASSERT_EQ(alerts.size(), 1u);
+		EXPECT_STREQ(alerts[0].String(), entry.alert);
+	} else {
+		EXPECT_TRUE(alerts.empty());
+		EXPECT_EQ(DialogTest::WaitForAlert(100000), nullptr);
+	}
+	for (const auto& field : fields)
+		EXPECT_STREQ(FieldText(field.field).String(), field.after) << field.field;
 }
 
-TEST_F(CustomWindowTest, EntriesWithinTheLimitsStay)
-{
-	SetField("width", "40");
-	SetField("height", "27");
-	SetField("mines", "1079");
-	EXPECT_TRUE(CheckAndCollectAlerts().empty());
-	EXPECT_STREQ(FieldText("width").String(), "40");
-	EXPECT_STREQ(FieldText("height").String(), "27");
-	EXPECT_STREQ(FieldText("mines").String(), "1079");
-	EXPECT_EQ(DialogTest::WaitForAlert(100000), nullptr);
-}
+const char* const kWidthAlert
+	= "For your current screen size and theme, you can have a width of up to 40 tiles.";
+const char* const kHeightAlert
+	= "For your current screen size and theme, you can have a height of up to 27 tiles.";
 
-TEST_F(CustomWindowTest, TooManyMinesAreLoweredToOneLessThanTheTiles)
-{
-	SetField("width", "40");
-	SetField("height", "27");
-	SetField("mines", "1080");
-	std::vector<BString> alerts = CheckAndCollectAlerts(M_CHECK_VALUE, 1);
-	ASSERT_EQ(alerts.size(), 1u);
-	EXPECT_STREQ(alerts[0].String(),
-		"For your chosen width and height, you can't have more than 1079 mines.");
-	EXPECT_STREQ(FieldText("mines").String(), "1079");
-}
-
-TEST_F(CustomWindowTest, SmallOrEmptyEntriesAreFixedSilently)
-{
-	SetField("width", "");
-	SetField("height", "3");
-	SetField("mines", "");
-	EXPECT_TRUE(CheckAndCollectAlerts().empty());
-	EXPECT_EQ(DialogTest::WaitForAlert(100000), nullptr);
-	EXPECT_STREQ(FieldText("width").String(), "6");
-	EXPECT_STREQ(FieldText("height").String(), "6");
-	EXPECT_STREQ(FieldText("mines").String(), "1");
-}
+INSTANTIATE_TEST_SUITE_P(Table, CustomEntryTest, testing::Values(
+	EntryCase{"WidthOverTheScreen", "41", NULL, NULL, kWidthAlert, "40", "8", "10"},
+	// Read as its low 16 bits, 4464.
+	EntryCase{"WidthBeyondSixteenBits", "70000", NULL, NULL, kWidthAlert, "40", "8", "10"},
+	EntryCase{"HeightOverTheScreen", NULL, "28", NULL, kHeightAlert, "8", "27", "10"},
+	EntryCase{"EntriesWithinTheLimitsStay", "40", "27", "1079", NULL, "40", "27", "1079"},
+	EntryCase{"TooManyMinesAreLoweredToOneLessThanTheTiles", "40", "27", "1080",
+		"For your chosen width and height, you can't have more than 1079 mines.",
+		"40", "27", "1079"},
+	EntryCase{"SmallOrEmptyEntriesAreFixedSilently", "", "3", "", NULL, "6", "6", "1"}),
+	[](const testing::TestParamInfo<EntryCase>& param) { return param.param.name; });
 
 TEST_F(CustomWindowTest, OkWithTwoOversizeValuesAlertsTwiceStoresAndClosesAndSwitchesTheLevel)
 {

@@ -344,23 +344,38 @@ TEST_F(MainWindowTest, StrayDifficultyMessagesAreIgnored)
 	EXPECT_EQ(gGameState, GAME_IN_PROGRESS);
 }
 
-TEST_F(MainWindowTest, LevelChangeKeepsAWinningFace)
+// After a win: a level change keeps the winning face (the timer starts afresh), a new game
+// brings the smiley back, sprite and all.
+struct AfterWinCase {
+	const char*	name;
+	bool		newGame;	// else a change to Intermediate
+	uint8		face;
+};
+
+class MainWindowAfterWinTest : public MainWindowTest,
+	public testing::WithParamInterface<AfterWinCase> {
+};
+
+TEST_P(MainWindowAfterWinTest, TheFaceShowsWhatCameAfterTheWin)
 {
+	const AfterWinCase& which = GetParam();
 	fGame.Start();
 	WinIn(2);
-	SetLevel(1);
-	EXPECT_EQ(fGame.Face(), FACE_WIN);
+	if (which.newGame)
+		fGame.Post(M_NEW_GAME);
+	else
+		SetLevel(1);
+	EXPECT_EQ(fGame.Face(), which.face);
 	EXPECT_EQ(fGame.Timer(), TIMER_RESET);
+	if (which.face == FACE_SMILEY) {
+		EXPECT_EQ(fGame.FaceUpBitmap(), gGameStyle->SmileyUp());
+	}
 }
 
-TEST_F(MainWindowTest, NewGameRestoresTheSmiley)
-{
-	fGame.Start();
-	WinIn(2);
-	fGame.Post(M_NEW_GAME);
-	EXPECT_EQ(fGame.Face(), FACE_SMILEY);
-	EXPECT_EQ(fGame.FaceUpBitmap(), gGameStyle->SmileyUp());
-}
+INSTANTIATE_TEST_SUITE_P(Table, MainWindowAfterWinTest, testing::Values(
+	AfterWinCase{"LevelChangeKeepsAWinningFace", false, FACE_WIN},
+	AfterWinCase{"NewGameRestoresTheSmiley", true, FACE_SMILEY}),
+	[](const testing::TestParamInfo<AfterWinCase>& param) { return param.param.name; });
 
 TEST_F(MainWindowTest, FaceButtonStartsANewGame)
 {
@@ -378,29 +393,38 @@ TEST_F(MainWindowTest, FaceButtonStartsANewGame)
 	EXPECT_EQ(gGameState, GAME_NOT_STARTED);
 }
 
-TEST_F(MainWindowTest, FasterWinOpensTheBestTimeDialog)
+// A win opens the best-time dialog only when it beats the record, and never in cheat mode.
+struct RecordCase {
+	const char*	name;
+	uint16		record;
+	bool		cheat;
+	int			seconds;
+	bool		dialog;
+};
+
+class MainWindowRecordTest : public MainWindowTest,
+	public testing::WithParamInterface<RecordCase> {
+};
+
+TEST_P(MainWindowRecordTest, AWinOpensTheBestTimeDialogOnlyForANewRecord)
 {
-	gBestTimes[DIFFICULTY_BEGINNER].Set(10, "Old");
+	const RecordCase& which = GetParam();
+	gBestTimes[DIFFICULTY_BEGINNER].Set(which.record, "Old");
+	gCheatMode = which.cheat;
 	fGame.Start();
-	WinIn(9);
-	EXPECT_NE(fGame.WaitForOtherWindow(), nullptr);
+	WinIn(which.seconds);
+	if (which.dialog) {
+		EXPECT_NE(fGame.WaitForOtherWindow(), nullptr);
+	} else {
+		EXPECT_TRUE(fGame.OtherWindows().empty());
+	}
 }
 
-TEST_F(MainWindowTest, WinInTheRecordedTimeOpensNothing)
-{
-	gBestTimes[DIFFICULTY_BEGINNER].Set(4, "Old");
-	fGame.Start();
-	WinIn(4);
-	EXPECT_TRUE(fGame.OtherWindows().empty());
-}
-
-TEST_F(MainWindowTest, CheatModeWinsSetNoRecord)
-{
-	gCheatMode = true;
-	fGame.Start();
-	WinIn(1);
-	EXPECT_TRUE(fGame.OtherWindows().empty());
-}
+INSTANTIATE_TEST_SUITE_P(Table, MainWindowRecordTest, testing::Values(
+	RecordCase{"FasterWinOpensTheBestTimeDialog", 10, false, 9, true},
+	RecordCase{"WinInTheRecordedTimeOpensNothing", 4, false, 4, false},
+	RecordCase{"CheatModeWinsSetNoRecord", 999, true, 1, false}),
+	[](const testing::TestParamInfo<RecordCase>& param) { return param.param.name; });
 
 TEST_F(MainWindowTest, CustomLevelWinsSetNoRecord)
 {

@@ -3,6 +3,7 @@
 #include "GameWidgetWindow.h"
 
 #include <memory>
+#include <vector>
 
 
 class TimerViewTest : public testing::Test {
@@ -73,31 +74,76 @@ TEST_F(TimerViewTest, StartsStoppedAtZero)
 	EXPECT_EQ(fTimer->Bounds(), BRect(0, 0, 36, 22));
 }
 
-TEST_F(TimerViewTest, CountsOneSecondPerTick)
+// A timer script: states set and clock moves, each followed by the time the view holds
+// (and, where given, the digits it shows), and the state it is left in.
+struct TimerStep {
+	enum Kind { kSet, kAdvance };
+	Kind		kind;
+	int64		value;		// a TimerState, or microseconds
+	int32		time;		// after the step, or -1: not checked
+	const char*	digits;		// shown after the step, or NULL: not checked
+};
+
+struct TimerScript {
+	const char*				name;
+	std::vector<TimerStep>	steps;
+	TimerState				finalState;
+};
+
+class TimerScriptTest : public TimerViewTest, public testing::WithParamInterface<TimerScript> {
+};
+
+TEST_P(TimerScriptTest, HoldsTheTimeEachStepLeaves)
 {
-	Set(TIMER_START);
-	Advance(999999);
-	EXPECT_EQ(Time(), 0);
-	Advance(1);
-	EXPECT_EQ(Time(), 1);
-	Advance(4000000);
-	EXPECT_EQ(Time(), 5);
-	EXPECT_TRUE(ShowsDigits("005"));
+	const TimerScript& script = GetParam();
+	for (size_t i = 0; i < script.steps.size(); i++) {
+		const TimerStep& step = script.steps[i];
+		SCOPED_TRACE(testing::Message() << "step " << i);
+		if (step.kind == TimerStep::kSet)
+			Set(static_cast<TimerState>(step.value));
+		else
+			Advance(step.value);
+		if (step.time >= 0) {
+			EXPECT_EQ(Time(), step.time);
+		}
+		if (step.digits != NULL) {
+			EXPECT_TRUE(ShowsDigits(step.digits));
+		}
+	}
+	BAutolock lock(fWindow);
+	EXPECT_EQ(fTimer->GetState(), script.finalState);
 }
 
-TEST_F(TimerViewTest, ResetShowsZeroAtOnceAndStopsTheTicks)
-{
-	Set(TIMER_START);
-	Advance(12000000);
-	ASSERT_EQ(Time(), 12);
-	Set(TIMER_RESET);
-	EXPECT_EQ(Time(), 0);
-	EXPECT_TRUE(ShowsDigits("000"));
-	Advance(5000000);
-	EXPECT_EQ(Time(), 0);
-	BAutolock lock(fWindow);
-	EXPECT_EQ(fTimer->GetState(), TIMER_RESET);
-}
+const TimerStep::Kind kSet = TimerStep::kSet;
+const TimerStep::Kind kAdvance = TimerStep::kAdvance;
+
+INSTANTIATE_TEST_SUITE_P(Table, TimerScriptTest, testing::Values(
+	TimerScript{"CountsOneSecondPerTick", {
+		{kSet, TIMER_START, -1, NULL},
+		{kAdvance, 999999, 0, NULL},
+		{kAdvance, 1, 1, NULL},
+		{kAdvance, 4000000, 5, "005"}}, TIMER_START},
+	TimerScript{"ResetShowsZeroAtOnceAndStopsTheTicks", {
+		{kSet, TIMER_START, -1, NULL},
+		{kAdvance, 12000000, 12, NULL},
+		{kSet, TIMER_RESET, 0, "000"},
+		{kAdvance, 5000000, 0, NULL}}, TIMER_RESET},
+	TimerScript{"StopLosesTheFractionAndStartBeginsANewSecond", {
+		{kSet, TIMER_START, -1, NULL},
+		{kAdvance, 2600000, 2, NULL},
+		{kSet, TIMER_STOP, -1, NULL},
+		{kAdvance, 10000000, 2, "002"},
+		{kSet, TIMER_START, -1, NULL},
+		{kAdvance, 600000, 2, NULL},
+		{kAdvance, 400000, 3, NULL}}, TIMER_START},
+	TimerScript{"StartingTwiceStillTicksOncePerSecond", {
+		{kSet, TIMER_START, -1, NULL},
+		{kAdvance, 500000, -1, NULL},
+		{kSet, TIMER_START, -1, NULL},
+		{kAdvance, 500000, 0, NULL},
+		{kAdvance, 500000, 1, NULL},
+		{kAdvance, 3000000, 4, NULL}}, TIMER_START}),
+	[](const testing::TestParamInfo<TimerScript>& param) { return param.param.name; });
 
 TEST_F(TimerViewTest, StopsAt999WithoutRedrawing)
 {
@@ -110,36 +156,6 @@ TEST_F(TimerViewTest, StopsAt999WithoutRedrawing)
 	Advance(3000000);
 	EXPECT_EQ(Time(), 999);
 	EXPECT_EQ(Presents(), before);
-}
-
-TEST_F(TimerViewTest, StopLosesTheFractionAndStartBeginsANewSecond)
-{
-	Set(TIMER_START);
-	Advance(2600000);
-	ASSERT_EQ(Time(), 2);
-	Set(TIMER_STOP);
-	Advance(10000000);
-	EXPECT_EQ(Time(), 2);
-	EXPECT_TRUE(ShowsDigits("002"));
-
-	Set(TIMER_START);
-	Advance(600000);
-	EXPECT_EQ(Time(), 2);
-	Advance(400000);
-	EXPECT_EQ(Time(), 3);
-}
-
-TEST_F(TimerViewTest, StartingTwiceStillTicksOncePerSecond)
-{
-	Set(TIMER_START);
-	Advance(500000);
-	Set(TIMER_START);
-	Advance(500000);
-	EXPECT_EQ(Time(), 0);
-	Advance(500000);
-	EXPECT_EQ(Time(), 1);
-	Advance(3000000);
-	EXPECT_EQ(Time(), 4);
 }
 
 TEST_F(TimerViewTest, SetTimeShowsOnlyAfterTheNextState)
