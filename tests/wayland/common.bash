@@ -53,6 +53,10 @@ wl_cleanup() {
 	wait 2>/dev/null
 	WL_PIDS=()
 	SWAY_PID=""
+	# WL_KEEP names a folder that keeps the screenshots and logs, to look at them.
+	if [ -n "${WL_KEEP:-}" ]; then
+		mkdir -p "$WL_KEEP" && cp "$WL_TMP"/*.png "$WL_TMP"/*.log "$WL_KEEP"/ 2>/dev/null
+	fi
 	rm -rf "$WL_TMP"
 }
 trap wl_cleanup EXIT
@@ -68,10 +72,7 @@ fail() {
 		echo "--- last lines of sway's output:" >&2
 		tail -n 15 "$WL_TMP/sway.log" >&2
 	fi
-	if [ -n "${WL_KEEP:-}" ] && [ -d "$WL_TMP" ]; then
-		mkdir -p "$WL_KEEP" && cp -r "$WL_TMP"/*.png "$WL_TMP"/*.log "$WL_KEEP"/ 2>/dev/null
-		echo "--- screenshots and logs kept in $WL_KEEP" >&2
-	fi
+	[ -n "${WL_KEEP:-}" ] && echo "--- screenshots and logs kept in $WL_KEEP" >&2
 	exit 1
 }
 
@@ -395,4 +396,63 @@ find_python() {
 		fi
 	done
 	fail "no Python with Pillow (python3-pil)"
+}
+
+# A new settings folder the compositor's user owns; prints it.
+fresh_config() {
+	local folder=$WL_HOME/config-$1
+	mkdir -p "$folder"
+	[ ${#WL_AS[@]} -gt 0 ] && chown "$WL_UID:$WL_UID" "$folder"
+	echo "$folder"
+}
+
+# Copies the game, or a test program, with the themes it finds beside itself; prints its path.
+#   stage_game <game build folder> [program]
+stage_game() {
+	local program=${2:-$1/Talvane}
+	echo "$(stage "game-$(basename "$program")" "$program" "$1/themes")/$(basename "$program")"
+}
+
+# Prints the layout point "x y" at the middle of a tile of the beginner board in the window
+# whose content is at "x y w h" (RECT by default): the field is 10 units in from the left and
+# the bottom, 8 x 8 tiles of 24 units.
+#   tile_point <col> <row> [rect]
+tile_point() {
+	local x y w h
+	read -r x y w h <<<"${3:-$RECT}"
+	echo "$((x + 10 + $1 * 24 + 12)) $((y + h - 10 - 192 + $2 * 24 + 12))"
+}
+
+# The screenshot reader (pixels.py), with the system's Python.
+pixels() {
+	"$PYTHON" "$WL_HERE/pixels.py" "$@"
+}
+WL_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# Takes a screenshot of the whole output until the given rectangle of it (output pixels) has
+# changed from the given screenshot, and leaves it in the given file; fails after 5 s.
+#   shot_until_changed <before.png> <after.png> <message> [x y w h]
+shot_until_changed() {
+	local before=$1 after=$2 message=$3 i
+	shift 3
+	for i in $(seq 1 50); do
+		screenshot "$after"
+		[ "$(pixels changed "$before" "$after" "$@")" != none ] && return 0
+		sleep 0.1
+	done
+	fail "$message"
+}
+
+# Takes screenshots until two in a row are the same (the program has drawn what it will), and
+# leaves the last in the given file.
+shot_settled() {
+	local file=$1 previous=$WL_TMP/settle-$RANDOM.png i
+	screenshot "$previous"
+	for i in $(seq 1 50); do
+		sleep 0.05
+		screenshot "$file"
+		[ "$(pixels changed "$previous" "$file")" = none ] && return 0
+		cp "$file" "$previous"
+	done
+	fail "the screen never settled"
 }

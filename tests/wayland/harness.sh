@@ -33,6 +33,10 @@ r, g, b = Image.open(sys.argv[1]).convert("RGB").getpixel((int(sys.argv[2]), int
 print(f"{r:02x}{g:02x}{b:02x}")' "$@"
 }
 
+keys_arrived() {
+	[ "$(grep -c '^key ' "$WL_LOG")" -ge "$KEY_COUNT" ]
+}
+
 run_at_scale() {
 	local scale=$1 x y w h shot point px py want got
 	start_sway $((1024 * scale))x$((768 * scale)) "$scale"
@@ -87,9 +91,9 @@ print(*Image.open(sys.argv[1]).size)' "$shot")"
 	type_text "Zoë Ørsted"
 	press_keys -k Return
 	press_keys -M ctrl n -m ctrl
-	local key keys=(Z o ë " " Ø r s t e d Return n) got_keys
-	wait_until 5 "[scale $scale] not every key arrived" \
-		test "$(grep -c '^key ' "$WL_LOG")" -ge ${#keys[@]}
+	local keys=(Z o ë " " Ø r s t e d Return n) got_keys
+	KEY_COUNT=${#keys[@]}
+	wait_until 5 "[scale $scale] not every key arrived" keys_arrived
 	got_keys=$(sed -n 's/^key //p' "$WL_LOG")
 	[ "$got_keys" = "$(printf '%s\n' "${keys[@]}")" ] \
 		|| fail "[scale $scale] the keys arrived as: $(echo $got_keys)"
