@@ -19,8 +19,9 @@
 # libX11's Compose cache. Builds nothing.
 #   tools/measure_startup.sh <Talvane executable> [runs, default 9] [program [args]] ...
 # The floor programs are taken from the build the game comes from (bench/floor_bare and
-# bench/floor_full beside src/); set FLOOR_BARE and FLOOR_FULL to use others. A further
-# program is one argument, split at spaces: "/usr/games/xdemineur -m 10".
+# bench/floor_full beside src/; on Wayland bench/floor_wayland_bare and floor_wayland_full);
+# set FLOOR_BARE, FLOOR_FULL, FLOOR_WAYLAND_BARE and FLOOR_WAYLAND_FULL to use others. A further
+# program (on X11 only) is one argument, split at spaces: "/usr/games/xdemineur -m 10".
 # The X side is watched from a small Python helper speaking to libX11 through ctypes: it sees
 # the map event and polls the window's pixels, so the times do not rely on the programs.
 # Without a session bus, SDL's D-Bus set-up spawns dbus-launch on every start, which would
@@ -58,16 +59,16 @@ shift
 GAME=$(realpath "$GAME")
 case $RUNS in '' | *[!0-9]*) echo "runs must be a number" >&2; exit 1 ;; esac
 BUILD=$(dirname "$(dirname "$GAME")")
-FLOOR_BARE=${FLOOR_BARE:-$BUILD/bench/floor_bare}
-FLOOR_FULL=${FLOOR_FULL:-$BUILD/bench/floor_full}
-for floor in "$FLOOR_BARE" "$FLOOR_FULL"; do
-	[ -x "$floor" ] || { echo "no floor program at $floor (build with benchmarks on)" >&2; exit 1; }
-done
 SOURCE=$(dirname "$(realpath "$0")")/..
 FLOOR_PNG=$SOURCE/resources/tilebase.png
 if [ "$MEASURE_ON" = wayland ]; then
 	exec bash "$SOURCE/tools/measure_startup_wayland.bash" "$GAME" "$RUNS" "$BUILD" "$FLOOR_PNG"
 fi
+FLOOR_BARE=${FLOOR_BARE:-$BUILD/bench/floor_bare}
+FLOOR_FULL=${FLOOR_FULL:-$BUILD/bench/floor_full}
+for floor in "$FLOOR_BARE" "$FLOOR_FULL"; do
+	[ -x "$floor" ] || { echo "no floor program at $floor (build with benchmarks on)" >&2; exit 1; }
+done
 
 source "$SOURCE/tests/xvfb/common.bash"
 # dbus-launch comes with dbus-x11, which the project does not install: with it present, every
