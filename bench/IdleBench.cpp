@@ -2,7 +2,7 @@
 // game's one-second timer running, nothing else happening. Reports the process's CPU time over
 // a few seconds as a share of one core (the aim is under 1%), the context switches per second,
 // and which threads the time went to. Needs a display (run it under Xvfb); without one it says
-// so and does nothing.
+// so and does nothing. On Wayland: tools/on_sway.sh build/release/bench/bench_IdleBench.
 //
 // Cases: without the timer, with it, and with it after a click sound opened the audio device
 // and the quiet time that follows closed it again (TALVANE_AUDIO and SDL_AUDIODRIVER are left
@@ -25,6 +25,7 @@
 #include "GameStyle.h"
 #include "Globals.h"
 #include "GameWindowDriver.h"
+#include "RealDisplay.h"
 #include "MainWindow.h"
 #include "TimerView.h"
 
@@ -224,14 +225,11 @@ BENCHMARK(BM_IdleWindow)->ArgNames({"timer", "sound"})->Args({0, 0})->Args({1, 0
 int
 main(int argc, char** argv)
 {
-	const char* display = getenv("DISPLAY");
-	if (display == nullptr || display[0] == '\0') {
-		printf("IdleBench needs a display: run it under Xvfb (DISPLAY is not set); skipped.\n");
+	const char* display = ChooseRealDisplay("IdleBench");
+	if (display == nullptr)
 		return 0;
-	}
-	setenv("TALVANE_DISPLAY", "sdl", 1);
-	if (strcmp(BPrivate::Display()->Name(), "sdl") != 0) {
-		printf("IdleBench: the SDL display could not be opened on %s; skipped.\n", display);
+	if (strcmp(BPrivate::Display()->Name(), display) != 0) {
+		printf("IdleBench: the %s display could not be opened; skipped.\n", display);
 		return 0;
 	}
 

@@ -5,8 +5,8 @@
 // frame that holds the result (the X server has taken the image); each should fit in one
 // 60 Hz frame (16.7 ms), which the "frames" counter shows. "handoff_ms" is the part until the
 // window had drawn the result and handed it to the display. Needs a display large enough for
-// the window (run it under Xvfb -screen 0 3840x2160x24); without one it says so and does
-// nothing.
+// the window (run it under Xvfb -screen 0 3840x2160x24, or on Wayland with
+// tools/on_sway.sh --size 3840x2160); without one it says so and does nothing.
 //   bench_LargeBoardBench [--benchmark_filter=...] (board size: LARGE_BOARD=400x250)
 
 #include <Application.h>
@@ -22,6 +22,7 @@
 #include "GameStyle.h"
 #include "Globals.h"
 #include "GameWindowDriver.h"
+#include "RealDisplay.h"
 #include "MainWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -287,12 +288,9 @@ Register()
 int
 main(int argc, char** argv)
 {
-	const char* display = getenv("DISPLAY");
-	if (display == nullptr || display[0] == '\0') {
-		printf("LargeBoardBench needs a display: run it under Xvfb (DISPLAY is not set); "
-			"skipped.\n");
+	const char* display = ChooseRealDisplay("LargeBoardBench");
+	if (display == nullptr)
 		return 0;
-	}
 	if (const char* size = getenv("LARGE_BOARD")) {
 		unsigned width = 0, height = 0;
 		if (sscanf(size, "%ux%u", &width, &height) == 2 && width >= 40 && height >= 8
@@ -301,11 +299,9 @@ main(int argc, char** argv)
 			sHeight = uint16(height);
 		}
 	}
-	setenv("TALVANE_DISPLAY", "sdl", 1);
 	setenv("TALVANE_AUDIO", "record", 1);
-	if (strcmp(BPrivate::Display()->Name(), "sdl") != 0) {
-		printf("LargeBoardBench: the SDL display could not be opened on %s; skipped.\n",
-			display);
+	if (strcmp(BPrivate::Display()->Name(), display) != 0) {
+		printf("LargeBoardBench: the %s display could not be opened; skipped.\n", display);
 		return 0;
 	}
 	benchmark::Initialize(&argc, argv);
