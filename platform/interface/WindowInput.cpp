@@ -1,7 +1,6 @@
 #include <Window.h>
 
 #include <AppDefs.h>
-#include <Button.h>
 #include <Message.h>
 #include <MessageRunner.h>
 #include <Messenger.h>
@@ -485,19 +484,8 @@ BWindow::_UpdatePulse()
 // #pragma mark - keyboard
 
 
-void
-BWindow::SetDefaultButton(BButton* button)
-{
-	// Only recorded here: the button draws its own default look (BButton::MakeDefault).
-	fDefaultButton = button;
-}
-
-
-BButton*
-BWindow::DefaultButton() const
-{
-	return static_cast<BButton*>(fDefaultButton);
-}
+// SetDefaultButton and DefaultButton, which know BButton, are the controls kit's
+// (controls/DefaultButton.cpp); here the default button is only the view Enter goes to.
 
 
 void
@@ -569,6 +557,13 @@ BPrivate::WindowAccess::SetDefaultButtonView(BWindow* window, BView* view)
 {
 	if (window != NULL)
 		window->fDefaultButton = view;
+}
+
+
+BView*
+BPrivate::WindowAccess::DefaultButtonView(BWindow* window)
+{
+	return window != NULL ? window->fDefaultButton : NULL;
 }
 
 

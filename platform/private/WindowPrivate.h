@@ -26,8 +26,10 @@ public:
 	// (a text field calls this after it took Enter itself). False without a default button.
 	static	bool			PressDefaultButton(BWindow* window, BMessage* keyMessage);
 
-	// Makes any view the default button (tests; real buttons use SetDefaultButton()).
+	// Makes any view the default button, and reads it back (tests; real buttons use
+	// SetDefaultButton() and DefaultButton(), which are the controls kit's).
 	static	void			SetDefaultButtonView(BWindow* window, BView* view);
+	static	BView*			DefaultButtonView(BWindow* window);
 
 	// The modal-app window now blocking input to the application's other windows, or null.
 	static	BWindow*		BlockingModalWindow();

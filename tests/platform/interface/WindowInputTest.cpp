@@ -461,7 +461,7 @@ TEST_F(InputTest, EnterGoesToTheDefaultButtonWhenTheFocusViewLeavesIt)
 		delete button;
 	});
 	ASSERT_TRUE(fWindow->Lock());
-	EXPECT_EQ(fWindow->DefaultButton(), nullptr);
+	EXPECT_EQ(BPrivate::WindowAccess::DefaultButtonView(fWindow), nullptr);
 	fWindow->Unlock();
 }
 
