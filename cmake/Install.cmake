@@ -29,7 +29,8 @@ target_compile_definitions(talvane_core
 install(PROGRAMS $<TARGET_FILE:Talvane> DESTINATION ${TALVANE_INSTALL_GAMESDIR} RENAME talvane)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/themes/ DESTINATION ${TALVANE_INSTALL_DATADIR}/themes)
 
-install(FILES ${CMAKE_SOURCE_DIR}/resources/talvane.desktop
+# Under the name the windows give as their app id (the manifest's be:desktop_id).
+install(FILES ${CMAKE_SOURCE_DIR}/resources/${TALVANE_DESKTOP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # Software centres describe the game from this; it gives the release's version.
 configure_file(${CMAKE_SOURCE_DIR}/resources/org.talvane.talvane.metainfo.xml.in
@@ -39,10 +40,10 @@ install(FILES ${CMAKE_BINARY_DIR}/org.talvane.talvane.metainfo.xml
 install(FILES ${CMAKE_SOURCE_DIR}/docs/talvane.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 foreach(_size 48 128 256)
-  set(_icon ${CMAKE_SOURCE_DIR}/resources/icons/talvane-${_size}.png)
+  set(_icon ${CMAKE_SOURCE_DIR}/resources/icons/${TALVANE_DESKTOP_ID}-${_size}.png)
   if(EXISTS ${_icon})
     install(FILES ${_icon}
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps
-      RENAME talvane.png)
+      RENAME ${TALVANE_DESKTOP_ID}.png)
   endif()
 endforeach()

@@ -3,6 +3,7 @@
 
 #include <DisplayBackend.h>
 #include <HeadlessDisplay.h>
+#include <ProgramIdentity.h>
 #include <SDLDisplay.h>
 
 #include <cstdio>
@@ -17,7 +18,8 @@ namespace {
 bool
 HeadlessChosen()
 {
-	const char* choice = getenv("TALVANE_DISPLAY");
+	// The program's DISPLAY variable (see ProgramIdentity.h).
+	const char* choice = ProgramEnvironment("DISPLAY");
 	return choice != nullptr && strcmp(choice, "headless") == 0;
 }
 

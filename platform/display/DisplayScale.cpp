@@ -1,5 +1,7 @@
 #include <DisplayScale.h>
 
+#include <ProgramIdentity.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -47,9 +49,9 @@ XftDpi(const char* resources)
 
 
 int32
-ParseDisplayScale(const char* talvaneScale, const char* gdkScale, const char* resources)
+ParseDisplayScale(const char* programScale, const char* gdkScale, const char* resources)
 {
-	if (int32 scale = ParseWhole(talvaneScale))
+	if (int32 scale = ParseWhole(programScale))
 		return scale;
 	if (int32 scale = ParseWhole(gdkScale))
 		return scale;
@@ -69,7 +71,7 @@ ParseDisplayScale(const char* talvaneScale, const char* gdkScale, const char* re
 int32
 DisplayScaleFromEnvironment(const char* resources)
 {
-	return ParseDisplayScale(getenv("TALVANE_SCALE"), getenv("GDK_SCALE"), resources);
+	return ParseDisplayScale(ProgramEnvironment("SCALE"), getenv("GDK_SCALE"), resources);
 }
 
 }	// namespace BPrivate

@@ -8,7 +8,7 @@
 
 namespace {
 
-// Large enough for any image the game decodes, small enough that a bogus size fails cleanly.
+// Large enough for any real image, small enough that a bogus size fails cleanly.
 const int64 kMaxPixels = 64LL * 1024 * 1024;
 
 }	// namespace

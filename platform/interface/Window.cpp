@@ -413,7 +413,7 @@ BWindow::ResizeBy(float dw, float dh)
 void
 BWindow::SetSizeLimits(float, float, float, float)
 {
-	// The window manager is not told: the game sizes its windows itself.
+	// The window manager is not told: the program sizes its windows itself.
 }
 
 

@@ -360,7 +360,8 @@ BWindow::_EndDrawing(BView* view, BRect area)
 	if (!painted.IsValid())
 		return;
 	IncludeRect(fPending, painted);
-	// Views that draw themselves outside an update (the LED displays) are seen at once.
+	// Views that draw themselves outside an update (a counter that repaints at once, say)
+	// are seen at once.
 	_PresentPending();
 }
 

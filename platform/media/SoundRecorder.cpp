@@ -2,6 +2,8 @@
 
 #include "SoundPrivate.h"
 
+#include <ProgramIdentity.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +26,7 @@ IsRecordingSounds()
 {
 	int mode = sRecordMode.load();
 	if (mode < 0) {
-		const char* audio = std::getenv("TALVANE_AUDIO");
+		const char* audio = ProgramEnvironment("AUDIO");
 		int fromEnvironment = audio != nullptr && std::strcmp(audio, "record") == 0 ? 1 : 0;
 		sRecordMode.compare_exchange_strong(mode, fromEnvironment);
 		mode = sRecordMode.load();

@@ -7,14 +7,15 @@ namespace BPrivate {
 
 const int32 kMaxDisplayScale = 4;
 
-// How many screen pixels one unit of window coordinates covers: TALVANE_SCALE when it is a
-// whole number from 1 to kMaxDisplayScale, else GDK_SCALE the same way, else the X
-// resources' Xft.dpi over 96 rounded half down, else 1. Any argument may be null;
+// How many screen pixels one unit of window coordinates covers: the program's own scale
+// when it is a whole number from 1 to kMaxDisplayScale, else GDK_SCALE the same way, else
+// the X resources' Xft.dpi over 96 rounded half down, else 1. Any argument may be null;
 // resources is the text of the X resource database.
-int32 ParseDisplayScale(const char* talvaneScale, const char* gdkScale,
+int32 ParseDisplayScale(const char* programScale, const char* gdkScale,
 	const char* resources);
 
-// The same from this process's environment.
+// The same from this process's environment, where the program's own scale is its SCALE
+// variable (ProgramEnvironment("SCALE"), see ProgramIdentity.h).
 int32 DisplayScaleFromEnvironment(const char* resources);
 
 }	// namespace BPrivate

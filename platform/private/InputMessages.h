@@ -9,7 +9,7 @@ namespace BPrivate {
 
 // Builds the pointer and key messages of the display contract (see DisplayBackend.h). Both
 // displays post what this builds, so the headless screen the tests drive sends exactly what
-// the player's windows get. Every message is stamped with the surface it came from.
+// the user's windows get. Every message is stamped with the surface it came from.
 class InputMessageBuilder {
 public:
 	// A display whose pixels are smaller than the platform's coordinate units gives their

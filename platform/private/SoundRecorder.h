@@ -7,8 +7,9 @@
 
 namespace BPrivate {
 
-// With TALVANE_AUDIO=record no audio device is opened; play_sound() only records the
-// path of every sound it accepts (a missing file is still refused, not recorded).
+// With the program's AUDIO variable (ProgramEnvironment("AUDIO"), see ProgramIdentity.h) set
+// to "record", no audio device is opened; play_sound() only records the path of every
+// sound it accepts (a missing file is still refused, not recorded).
 bool IsRecordingSounds();
 // Switches recording on or off regardless of the environment (tests).
 void SetRecordingSounds(bool record);

@@ -32,7 +32,7 @@ public:
 	// B_SCREEN_CHANGED: the screen the surface is on is now this frame, in units.
 			BMessage		ScreenChanged(BRect frame) const;
 
-	// B_QUIT_REQUESTED: the player asked to close the surface (its close box).
+	// B_QUIT_REQUESTED: the user asked to close the surface (its close box).
 			BMessage		QuitRequested() const;
 
 private:

@@ -25,7 +25,7 @@
 
 namespace {
 
-// Changes this large (pixels; a whole large board is 7 million) are lent to the main thread
+// Changes this large (pixels; a whole window of 3600 x 1944 is 7 million) are lent to the main thread
 // rather than copied: a copy that size costs some milliseconds before the screen.
 const int64 kLendPixels = 1 << 20;
 
@@ -55,7 +55,7 @@ BPrivate::SDLBackend::Open()
 	SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 	SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
 	SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-	// Our hidden window must not count: closing the last real window is the game's business.
+	// Our hidden window must not count: closing the last real window is the program's business.
 	SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 	// Signals keep their ordinary meaning instead of becoming SDL_QUIT events.
 	SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -154,7 +154,7 @@ BPrivate::SDLBackend::HandleWindowEvent(const SDL_WindowEvent& event,
 				surface->placing = false;
 			if (surface->placing) {
 				// The window manager framed the window where the content should be: move
-				// the content there, once; what it reports next is the player's doing.
+				// the content there, once; what it reports next is the user's doing.
 				surface->placing = false;
 				if (event.data1 != surface->x || event.data2 != surface->y)
 					SDL_SetWindowPosition(surface->window, surface->x, surface->y);
@@ -199,7 +199,7 @@ BPrivate::SDLBackend::HandleWindowEvent(const SDL_WindowEvent& event,
 			if (popup)
 				break;
 			// Without a window manager a popup being shown takes the keyboard focus; for the
-			// player the window stays the active one.
+			// user the window stays the active one.
 			SurfaceRef focus = SurfaceForWindow(
 				SDL_GetKeyboardFocus() != nullptr ? SDL_GetWindowID(SDL_GetKeyboardFocus()) : 0);
 			if (focus && focus->kind == SURFACE_POPUP && focus->shown)

@@ -7,7 +7,7 @@
 
 namespace {
 
-// The keyboard mapping. The README shows this table to players: keep the two in step.
+// The keyboard mapping. The README shows this table to users: keep the two in step.
 // Ctrl is the command key so that Ctrl+N, Ctrl+P and Ctrl+click follow Linux habits;
 // Super takes the place of the BeOS control key.
 struct ModifierMapping {

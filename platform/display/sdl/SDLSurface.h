@@ -71,7 +71,7 @@ struct SDLSurface {
 	int32				knownY = 0;
 	bool				shown = false;
 	bool				placing = false;	// shown, the window manager not yet heard from
-	uint32				placingUntil = 0;	// SDL ticks; later moves are the player's
+	uint32				placingUntil = 0;	// SDL ticks; later moves are the user's
 	bool				active = false;
 	uint32				activation = 0;	// when it last became active, to hand the focus back
 	bool				needsPresent = false;

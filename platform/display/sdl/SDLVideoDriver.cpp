@@ -93,6 +93,6 @@ BPrivate::OpenSDLVideo(BString* failure)
 		tried << driver << ": " << reason;
 	}
 	*failure = "";
-	*failure << "no display to show the game on (tried " << tried << ")";
+	*failure << "no display to show the windows on (tried " << tried << ")";
 	return false;
 }

@@ -8,6 +8,7 @@
 #include <Looper.h>
 #include <Message.h>
 #include <PixelCount.h>
+#include <ProgramIdentity.h>
 
 #include <algorithm>
 #include <cmath>
@@ -121,7 +122,8 @@ BPrivate::SDLBackend::CreateWindow(const SurfaceRef& surface, const SurfaceSpec&
 		surface->window = SDL_CreateWindow(spec.title.String(), surface->x, surface->y,
 			surface->width, surface->height, flags);
 		if (surface->window == nullptr) {
-			fprintf(stderr, "Talvane: cannot create a window (%s)\n", SDL_GetError());
+			fprintf(stderr, "%s: cannot create a window (%s)\n", ProgramName().String(),
+				SDL_GetError());
 			return;
 		}
 		surface->renderer = CreateRendererFor(surface->window);
@@ -250,7 +252,7 @@ BPrivate::SDLBackend::HideWindow(const SurfaceRef& surface)
 		fShownPopups.erase(std::remove(fShownPopups.begin(), fShownPopups.end(), surface),
 			fShownPopups.end());
 		// Without a window manager showing the popup took the keyboard focus from the
-		// window the player is using: give it back.
+		// window the user is using: give it back.
 		if (hadFocus)
 			RestoreFocusAfterPopup();
 	} else if (surface->active) {
@@ -521,7 +523,7 @@ BPrivate::SDLBackend::RefreshScreenFrame()
 	if (SDL_GetDisplayBounds(0, &bounds) != 0)
 		return;
 	std::lock_guard<std::mutex> locker(fLock);
-	// In units: the game places its windows on the screen it would have at one pixel each.
+	// In units: a program places its windows on the screen it would have at one pixel each.
 	fScreenFrame = BRect(bounds.x / fScale, bounds.y / fScale,
 		(bounds.x + bounds.w) / fScale - 1, (bounds.y + bounds.h) / fScale - 1);
 }

@@ -7,6 +7,7 @@
 #include <Bitmap.h>
 #include <DesktopHints.h>
 #include <InterfaceDefs.h>
+#include <ProgramIdentity.h>
 #include <TranslationUtils.h>
 
 #include <SDL_syswm.h>
@@ -19,15 +20,11 @@
 
 namespace {
 
-// The one class of all our windows; the desktop entry's StartupWMClass names it, so a task
-// bar groups the windows under the game's launcher.
-const char* const kClassName = "Talvane";
-const char* const kInstanceName = "talvane";
+// The icon sizes embedded in the program (named after its desktop id), as the window
+// manager wants them.
+const char* const kIconSizes[] = { "48", "128" };
 
-// The icon sizes embedded in the program, as the window manager wants them.
-const char* const kIconNames[] = { "talvane-48.png", "talvane-128.png" };
-
-// Server time of the player's last press or key on one of our windows (main thread).
+// Server time of the user's last press or key on one of our windows (main thread).
 Time sUserTime = CurrentTime;
 
 
@@ -67,8 +64,11 @@ IconProperty()
 {
 	static const std::vector<unsigned long> sIcon = []() {
 		std::vector<unsigned long> data;
-		for (const char* name : kIconNames) {
-			std::unique_ptr<BBitmap> bitmap(BTranslationUtils::GetBitmap('PNG ', name));
+		for (const char* size : kIconSizes) {
+			BString name = BPrivate::DesktopId();
+			name << "-" << size << ".png";
+			std::unique_ptr<BBitmap> bitmap(
+				BTranslationUtils::GetBitmap('PNG ', name.String()));
 			if (!bitmap || bitmap->ColorSpace() != B_RGBA32)
 				continue;
 			int32 width = bitmap->Bounds().IntegerWidth() + 1;
@@ -246,7 +246,7 @@ DescribeRole(Display* display, Window window, const BPrivate::SurfaceSpec& spec,
 		SetAtomList(display, window, "_NET_WM_STATE", state);
 	}
 
-	// Opened in answer to the player's press: the window manager may give it the focus.
+	// Opened in answer to the user's press: the window manager may give it the focus.
 	if (sUserTime != CurrentTime) {
 		unsigned long time = sUserTime;
 		XChangeProperty(display, window, AtomNamed(display, "_NET_WM_USER_TIME"), XA_CARDINAL,
@@ -258,9 +258,13 @@ DescribeRole(Display* display, Window window, const BPrivate::SurfaceSpec& spec,
 void
 DescribeIdentity(Display* display, Window window)
 {
+	// One class for all the program's windows; its desktop entry's StartupWMClass names it,
+	// so a task bar groups the windows under the program's launcher.
+	static const BString sInstance = BPrivate::DesktopId();
+	static const BString sClass = BPrivate::ProgramName();
 	XClassHint classHint;
-	classHint.res_name = const_cast<char*>(kInstanceName);
-	classHint.res_class = const_cast<char*>(kClassName);
+	classHint.res_name = const_cast<char*>(sInstance.String());
+	classHint.res_class = const_cast<char*>(sClass.String());
 	XSetClassHint(display, window, &classHint);
 
 	const std::vector<unsigned long>& icon = IconProperty();
@@ -378,7 +382,7 @@ BPrivate::X11ActivateWindow(SDL_Window* sdlWindow)
 	::Display* display = window.display;
 	XRaiseWindow(display, window.window);
 	if (HasWindowManager(display)) {
-		// As a program acting for the player, with the time of the press that led here,
+		// As a program acting for the user, with the time of the press that led here,
 		// so that focus-stealing prevention lets it through.
 		Window focus = 0;
 		int revert;

@@ -43,7 +43,7 @@ namespace {
 
 const char* kFallbackDir = "/usr/share/fonts/truetype/dejavu/";
 
-// Sizes beyond this are drawn at this size; nothing the game shows comes close.
+// Sizes beyond this are drawn at this size; no text on a screen comes close.
 const float kMaxPixelSize = 1000.0f;
 
 // Keeps the cache from growing without bound when many sizes are used.

@@ -1,7 +1,7 @@
 #ifndef _RENDER_PIXEL_ROWS_H
 #define _RENDER_PIXEL_ROWS_H
 
-// The blends that whole boards go through, a row at a time and four pixels per step. They
+// The blends that large views go through, a row at a time and four pixels per step. They
 // give exactly the results of the painter's per-pixel rules (straight alpha, rounded
 // division by 255, the destination keeps its alpha) for every alpha, so a caller may use
 // them wherever those rules apply. Written with the compiler's vector types, which become

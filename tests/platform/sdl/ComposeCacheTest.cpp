@@ -101,6 +101,7 @@ TEST_P(ComposeCacheFolderTest, ChoosesAndMakesTheFolder)
 	setting.home = Place(test.home, &home);
 	setting.cacheHome = Place(test.cacheHome, &cacheHome);
 	setting.cachingUser = test.cachingUser;
+	setting.program = "talvane";
 	std::string chosen = ComposeCacheFolder(setting);
 
 	Place(test.expected, &expected);
@@ -114,7 +115,7 @@ TEST_P(ComposeCacheFolderTest, ChoosesAndMakesTheFolder)
 		// libX11 writes its cache only into a folder nobody else may write to.
 		EXPECT_EQ(st.st_mode & 0777, 0700u);
 	} else {
-		// Nothing was made where the game would have put its folder.
+		// Nothing was made where the program would have put its folder.
 		EXPECT_FALSE(Exists(fRoot + "/cache/talvane"));
 		if (test.existingFolder == nullptr) {
 			EXPECT_FALSE(Exists(fRoot + "/home/.cache"));
@@ -137,6 +138,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, ComposeCacheFolderTest, testing::ValuesIn(kCases
 
 
 
+TEST(ComposeCacheTest, TheProgramsFolderIsOnePlainNameInsideTheCacheHome)
+{
+	std::string root = TestEnvironment::MakeTempDir("compose-name");
+	ComposeCacheSetting setting;
+	setting.composeCache = nullptr;
+	setting.home = nullptr;
+	std::string cacheHome = root + "/cache";
+	setting.cacheHome = cacheHome.c_str();
+	setting.cachingUser = true;
+	for (const char* program : { "", ".", "..", "../elsewhere", "a/b", "/abs" }) {
+		setting.program = program;
+		EXPECT_EQ(ComposeCacheFolder(setting), "") << "'" << program << "'";
+	}
+	setting.program = nullptr;
+	EXPECT_EQ(ComposeCacheFolder(setting), "");
+	EXPECT_FALSE(std::filesystem::exists(root + "/elsewhere"));
+	EXPECT_FALSE(std::filesystem::exists(cacheHome + "/compose"));
+
+	setting.program = "another-program";
+	EXPECT_EQ(ComposeCacheFolder(setting), cacheHome + "/another-program/compose");
+}
+
+
+// The folder is named after the program's desktop id, which this test program embeds as the
+// game does.
 TEST(ComposeCacheTest, NamesTheFolderInTheEnvironmentForAUserLibX11Caches)
 {
 	std::string root = TestEnvironment::MakeTempDir("compose-env");
