@@ -32,24 +32,37 @@ SWAYSOCK_PATH=""
 WL_LOG=""
 PROGRAM_PID=""
 
+# Succeeds while the pid is still a process this shell started: one that ended may have
+# given its pid to another program, which must not get our signals.
+_our_process() {
+	[ -n "$1" ] && [ "$(awk '/^PPid:/ { print $2 }' "/proc/$1/status" 2>/dev/null)" = "$$" ]
+}
+
+# Sends a signal to those of the given pids that are still ours.
+_signal_ours() {
+	local signal=$1 pid
+	shift
+	for pid in "$@"; do
+		_our_process "$pid" && kill "-$signal" "$pid" 2>/dev/null
+	done
+}
+
 # Ends what the script started, programs before the compositor, and removes its files.
 wl_cleanup() {
-	local pid i
-	for pid in "${WL_PIDS[@]:-}" $SWAY_PID; do
-		[ -n "$pid" ] && kill "$pid" 2>/dev/null
-	done
+	local i pid alive
+	_signal_ours TERM "${WL_PIDS[@]:-}"
+	_signal_ours TERM $SWAY_PID
 	# A program that ignores SIGTERM for a second gets SIGKILL: the teardown never hangs.
 	for i in $(seq 1 20); do
-		local alive=""
+		alive=""
 		for pid in "${WL_PIDS[@]:-}" $SWAY_PID; do
-			[ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && alive=1
+			_our_process "$pid" && [ "$(awk '/^State:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)" != Z ] \
+				&& alive=1
 		done
 		[ -z "$alive" ] && break
 		sleep 0.05
 	done
-	for pid in "${WL_PIDS[@]:-}" $SWAY_PID; do
-		[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-	done
+	_signal_ours KILL "${WL_PIDS[@]:-}" $SWAY_PID
 	wait 2>/dev/null
 	WL_PIDS=()
 	SWAY_PID=""
@@ -188,11 +201,8 @@ start_sway() {
 
 # Stops the compositor (and the programs, which lose it), ready for another start_sway.
 stop_sway() {
-	local pid
-	for pid in "${WL_PIDS[@]:-}"; do
-		[ -n "$pid" ] && kill "$pid" 2>/dev/null
-	done
-	[ -n "$SWAY_PID" ] && kill "$SWAY_PID" 2>/dev/null
+	_signal_ours TERM "${WL_PIDS[@]:-}"
+	_signal_ours TERM $SWAY_PID
 	wait 2>/dev/null
 	WL_INPUT_PID=""
 	WL_PIDS=()
@@ -212,7 +222,8 @@ start_program() {
 }
 
 program_running() {
-	kill -0 "$PROGRAM_PID" 2>/dev/null
+	_our_process "$PROGRAM_PID" \
+		&& [ "$(awk '/^State:/ { print $2 }' "/proc/$PROGRAM_PID/status" 2>/dev/null)" != Z ]
 }
 
 # Waits for the program to end by itself and returns its exit status; fails after the given
