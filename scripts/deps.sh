@@ -7,7 +7,7 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   libsdl2-dev libvorbis-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev
-  libjpeg62-turbo-dev libwayland-dev wayland-protocols libxkbcommon-dev
+  libjpeg62-turbo-dev zlib1g-dev libwayland-dev wayland-protocols libxkbcommon-dev
   # runtime font fallback
   fonts-dejavu-core
   # tests, sanitizers, fuzzing, benchmarks

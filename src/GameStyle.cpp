@@ -44,6 +44,10 @@ const BRect kFallbackTile(0, 0, 23, 23);
 // any tile, face or LED digit needs, it holds the whole set of 33 images to under 9 MB
 // decoded, where one small file of huge pixel dimensions could otherwise cost gigabytes.
 const uint32 kMaxThemeImageEdge = 256;
+// No image within that edge needs a larger file (256 x 256 at 16 bits a channel, stored
+// uncompressed, is half a megabyte): a larger one counts as missing before it is read, so
+// the 33 files of a theme are never more than a few tens of megabytes to read.
+const off_t kMaxThemeImageFileSize = 2 * 1024 * 1024;
 
 uint32
 BigEndian32(const uint8* bytes)
@@ -315,9 +319,12 @@ GameStyle::GetStyleBitmap(entry_ref folder, const char* fileName)
 		// Only regular files (or links to them) are read: opening a FIFO or a
 		// device named like an image could block the window for good.
 		BEntry entry(path.Path(), true);
+		off_t fileSize;
 		uint32 width;
 		uint32 height;
-		if (entry.IsFile() && DeclaredImageSize(path.Path(), &width, &height)
+		if (entry.IsFile() && entry.GetSize(&fileSize) == B_OK
+			&& fileSize <= kMaxThemeImageFileSize
+			&& DeclaredImageSize(path.Path(), &width, &height)
 			&& WithinThemeLimits(width, height))
 			bitmap = BTranslationUtils::GetBitmap(path.Path());
 		// The decoder has the last word on the size, whatever the header said.

@@ -900,6 +900,36 @@ TEST_F(GameStyleTest, ThemeImagesOverTheSizeLimitAreTreatedAsMissing)
 }
 
 
+// A theme image file larger than any image within the size limit needs is not read at all:
+// a file of a few megabytes each, under 33 names, would cost more to read than a theme may.
+TEST_F(GameStyleTest, ThemeImageFilesOfMoreThanTwoMegabytesAreTreatedAsMissing)
+{
+	const size_t kMostRead = 2 * 1024 * 1024;
+	struct Case {
+		const char*	theme;
+		size_t		size;
+		bool		used;
+	} kCases[] = {
+		{"AtTheLimit", kMostRead, true},
+		{"OverTheLimit", kMostRead + 1, false},
+	};
+	for (const Case& test : kCases) {
+		SCOPED_TRACE(test.theme);
+		// Bytes after the end chunk are not looked at by the decoder.
+		std::string png = MakePng(30, 30, 200, 10, 10);
+		ASSERT_LT(png.size(), test.size);
+		Put(test.theme, "flag.png", png + std::string(test.size - png.size(), '\0'));
+		GameStyle style(test.theme);
+		BBitmap* flag = SpriteFor(style, "flag.png");
+		ASSERT_NE(flag, nullptr);
+		if (test.used)
+			EXPECT_EQ(BRect(0, 0, 29, 29), flag->Bounds());
+		else
+			EXPECT_TRUE(IsBuiltIn(style, "flag.png"));
+	}
+}
+
+
 // One small file of huge dimensions under every image name, as a hard link: the theme loads
 // at once, with the built-in images.
 TEST_F(GameStyleTest, HugeImagesUnderEveryNameLoadAtOnceWithTheBuiltInSet)

@@ -108,6 +108,17 @@ TEST(DamagedImageTest, CorruptPngGivesNull)
 	EXPECT_TRUE(DecodesSilentlyToNull(ImageFixtures::ReplacePngChunk(png, "IDAT",
 		pixels.substr(0, pixels.size() / 2))));
 
+	// Half the rows (24 pixels of RGB and a filter byte each) stored, then a block of the
+	// reserved type, which libpng only warns of.
+	std::string broken("\x78\x01\x00", 3);
+	uint16_t half = uint16_t((1 + 24 * 3) * 12);
+	broken += char(half & 0xff);
+	broken += char(half >> 8);
+	broken += char(~half & 0xff);
+	broken += char((~half >> 8) & 0xff);
+	broken += std::string(half, '\0') + std::string(8, '\x07');
+	EXPECT_TRUE(DecodesSilentlyToNull(ImageFixtures::ReplacePngChunk(png, "IDAT", broken)));
+
 	// An impossible header: bit depth 3.
 	std::string header = ImageFixtures::PngChunk(png, "IHDR");
 	header[8] = 3;
