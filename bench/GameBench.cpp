@@ -12,11 +12,11 @@
 #include "GameStyle.h"
 #include "Globals.h"
 #include "MainWindow.h"
+#include "TestEnvironment.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <future>
 #include <string>
 #include <thread>
@@ -149,12 +149,8 @@ main(int argc, char** argv)
 {
 	setenv("TALVANE_DISPLAY", "headless", 1);
 	setenv("TALVANE_AUDIO", "record", 0);
-	// Never the player's own settings.
-	char home[] = "/tmp/talvane-bench.XXXXXX";
-	if (mkdtemp(home) == NULL)
-		return 1;
-	setenv("HOME", home, 1);
-	setenv("XDG_CONFIG_HOME", home, 1);
+	// Never the player's own settings and themes.
+	TestEnvironment::IsolateFolders();
 	gPlaySounds = false;
 
 	std::promise<void> ready;
@@ -175,7 +171,6 @@ main(int argc, char** argv)
 
 	be_app->PostMessage(B_QUIT_REQUESTED);
 	loop.join();
-	std::error_code error;
-	std::filesystem::remove_all(home, error);
+	TestEnvironment::CleanUp();
 	return 0;
 }

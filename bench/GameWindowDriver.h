@@ -12,6 +12,7 @@
 #include <OS.h>
 
 #include "GameTestAccess.h"
+#include "TestEnvironment.h"
 #include "App.h"
 #include "FieldView.h"
 #include "GameStyle.h"
@@ -20,8 +21,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <future>
 #include <thread>
@@ -98,21 +97,67 @@ PostClick(BWindow* window, BPoint where, uint32 buttons)
 	PostPointer(window, B_MOUSE_UP, where, 0);
 }
 
-// Starts the real game with a private settings folder and runs the benchmarks on a thread of
-// their own: the main thread belongs to the display loop. The window and the probe are
-// published before anything runs; prepare() runs under the window's lock, and the
-// benchmarks start warmUp microseconds after the window has settled. Returns main()'s status.
-inline int
-RunBesideTheGame(MainWindow*& window, Probe*& probe, bigtime_t warmUp,
-	const std::function<void()>& prepare = {})
-{
-	// Never the player's own settings.
-	char home[] = "/tmp/talvane-bench.XXXXXX";
-	if (mkdtemp(home) == NULL)
-		return 1;
-	setenv("HOME", home, 1);
-	setenv("XDG_CONFIG_HOME", home, 1);
+// The game's main window and the probe added to it, while RunBesideTheGame runs.
+struct Driven {
+	MainWindow*	window = nullptr;
+	Probe*		probe = nullptr;
+};
 
+inline Driven&
+Game()
+{
+	static Driven sGame;
+	return sGame;
+}
+
+inline MainWindow*
+Window()
+{
+	return Game().window;
+}
+
+// Settle() for the game's main window.
+inline void
+Settle()
+{
+	Settle(Game().window, Game().probe);
+}
+
+inline BPoint
+Tile(uint16 x, uint16 y)
+{
+	return TileInWindow(Game().window, x, y);
+}
+
+// A click on a tile, waited for: twice, as the press posts the window a message of its own
+// to start the timer.
+inline void
+ClickTile(uint16 x, uint16 y, uint32 buttons = B_PRIMARY_MOUSE_BUTTON)
+{
+	PostClick(Game().window, Tile(x, y), buttons);
+	Settle();
+	Settle();
+}
+
+// Posts a message to the main window and waits until it is handled.
+inline void
+Post(BMessage* message)
+{
+	Game().window->PostMessage(message);
+	Settle();
+}
+
+// Starts the real game with private settings and themes folders and runs the benchmarks on
+// a thread of their own: the main thread belongs to the display loop. The window and the
+// probe are published (Game()) before anything runs; prepare() runs under the window's lock,
+// and the benchmarks start warmUp microseconds after the window has settled. Returns
+// main()'s status.
+inline int
+RunBesideTheGame(bigtime_t warmUp, const std::function<void()>& prepare = {})
+{
+	TestEnvironment::IsolateFolders();
+	MainWindow*& window = Game().window;
+	Probe*& probe = Game().probe;
 	{
 		App application;
 		for (int32 i = 0; i < be_app->CountWindows(); i++) {
@@ -145,8 +190,7 @@ RunBesideTheGame(MainWindow*& window, Probe*& probe, bigtime_t warmUp,
 		application.Run();
 		runner.join();
 	}
-	std::error_code error;
-	std::filesystem::remove_all(home, error);
+	TestEnvironment::CleanUp();
 	return 0;
 }
 

@@ -52,27 +52,8 @@ typedef std::chrono::steady_clock Clock;
 const double kIdleSeconds = 3.0;
 
 
-MainWindow* sWindow = nullptr;
-GameWindowDriver::Probe* sProbe = nullptr;
-
-
-void
-Settle()
-{
-	GameWindowDriver::Settle(sWindow, sProbe);
-}
-
-
-// A click as the SDL backend posts it, on a tile of the board.
-void
-ClickTile(uint16 x, uint16 y)
-{
-	GameWindowDriver::PostClick(sWindow, GameWindowDriver::TileInWindow(sWindow, x, y),
-		B_PRIMARY_MOUSE_BUTTON);
-	// Twice: the press posts the window a message of its own to start the timer.
-	Settle();
-	Settle();
-}
+using GameWindowDriver::ClickTile;
+using GameWindowDriver::Settle;
 
 
 double
@@ -126,8 +107,8 @@ ThreadCPU()
 uint16
 ShownTime()
 {
-	BAutolock lock(sWindow);
-	return GameTestAccess::Timer(sWindow)->GetTime();
+	BAutolock lock(GameWindowDriver::Window());
+	return GameTestAccess::Timer(GameWindowDriver::Window())->GetTime();
 }
 
 
@@ -138,21 +119,21 @@ BM_IdleWindow(benchmark::State& state)
 	bool sound = state.range(1) != 0;
 
 	BMessage newGame(M_NEW_GAME);
-	sWindow->PostMessage(&newGame);
+	GameWindowDriver::Window()->PostMessage(&newGame);
 	Settle();
 	{
-		BAutolock lock(sWindow);
+		BAutolock lock(GameWindowDriver::Window());
 		gPlaySounds = sound;
 		// A mine beside the tile pressed: the press opens that one tile and the game goes on.
-		FieldViewTestAccess::Lay(GameTestAccess::Field(sWindow),
+		FieldViewTestAccess::Lay(GameTestAccess::Field(GameWindowDriver::Window()),
 			{ "........", "........", "..*.....", "........", "........", "........",
 				"........", "........" });
 	}
 	// The first press starts the timer (and, with sounds on, plays the click).
 	if (timer) {
 		ClickTile(3, 3);
-		BAutolock lock(sWindow);
-		if (GameTestAccess::Timer(sWindow)->GetState() != TIMER_START
+		BAutolock lock(GameWindowDriver::Window());
+		if (GameTestAccess::Timer(GameWindowDriver::Window())->GetState() != TIMER_START
 			|| gGameState != GAME_IN_PROGRESS) {
 			state.SkipWithError("the press did not start the game's timer");
 			return;
@@ -239,5 +220,5 @@ main(int argc, char** argv)
 
 	// The window's first activation arrives soon after it shows, and an activation change
 	// pauses a running game: let it come before the timer is started.
-	return GameWindowDriver::RunBesideTheGame(sWindow, sProbe, 200000);
+	return GameWindowDriver::RunBesideTheGame(200000);
 }

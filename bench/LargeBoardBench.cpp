@@ -43,22 +43,9 @@ const double kFrame = 1.0 / 60;
 
 uint16 sWidth = 150;
 uint16 sHeight = 81;
-MainWindow* sWindow = nullptr;
-GameWindowDriver::Probe* sProbe = nullptr;
 
-
-void
-Settle()
-{
-	GameWindowDriver::Settle(sWindow, sProbe);
-}
-
-
-BPoint
-Tile(uint16 x, uint16 y)
-{
-	return GameWindowDriver::TileInWindow(sWindow, x, y);
-}
+using GameWindowDriver::Settle;
+using GameWindowDriver::Tile;
 
 
 // The left part of the board is one blank region; the right part has a mine on every other
@@ -91,21 +78,21 @@ void
 NewGame(const std::function<void(std::vector<std::string>&)>& changes = {}, bool start = true)
 {
 	BMessage newGame(M_NEW_GAME);
-	sWindow->PostMessage(&newGame);
+	GameWindowDriver::Window()->PostMessage(&newGame);
 	Settle();
 	std::vector<std::string> rows = Layout();
 	if (changes)
 		changes(rows);
 	{
-		BAutolock lock(sWindow);
-		FieldViewTestAccess::Lay(GameTestAccess::Field(sWindow), rows);
+		BAutolock lock(GameWindowDriver::Window());
+		FieldViewTestAccess::Lay(GameTestAccess::Field(GameWindowDriver::Window()), rows);
 	}
 	// Laying the board redraws it after the next message the window handles: the probe.
 	// The second probe comes after that redraw.
 	Settle();
 	Settle();
 	if (start) {
-		GameWindowDriver::PostClick(sWindow, Tile(0, 0), B_SECONDARY_MOUSE_BUTTON);
+		GameWindowDriver::PostClick(GameWindowDriver::Window(), Tile(0, 0), B_SECONDARY_MOUSE_BUTTON);
 		Settle();
 	}
 }
@@ -165,11 +152,11 @@ BM_Press(benchmark::State& state)
 	uint16 x = MineColumn(21);
 	Time(state, []() { NewGame(); },
 		[x]() {
-			GameWindowDriver::PostPointer(sWindow, B_MOUSE_DOWN, Tile(x, 1),
+			GameWindowDriver::PostPointer(GameWindowDriver::Window(), B_MOUSE_DOWN, Tile(x, 1),
 				B_PRIMARY_MOUSE_BUTTON);
 		},
 		[x]() {
-			GameWindowDriver::PostPointer(sWindow, B_MOUSE_UP, Tile(x, 1), 0);
+			GameWindowDriver::PostPointer(GameWindowDriver::Window(), B_MOUSE_UP, Tile(x, 1), 0);
 			Settle();
 		});
 }
@@ -182,11 +169,11 @@ BM_Release(benchmark::State& state)
 	Time(state,
 		[x]() {
 			NewGame();
-			GameWindowDriver::PostPointer(sWindow, B_MOUSE_DOWN, Tile(x, 1),
+			GameWindowDriver::PostPointer(GameWindowDriver::Window(), B_MOUSE_DOWN, Tile(x, 1),
 				B_PRIMARY_MOUSE_BUTTON);
 			Settle();
 		},
-		[x]() { GameWindowDriver::PostPointer(sWindow, B_MOUSE_UP, Tile(x, 1), 0); });
+		[x]() { GameWindowDriver::PostPointer(GameWindowDriver::Window(), B_MOUSE_UP, Tile(x, 1), 0); });
 }
 
 
@@ -196,7 +183,7 @@ BM_Flood(benchmark::State& state)
 	uint16 y = uint16(sHeight / 2);
 	Time(state, []() { NewGame(); },
 		[y]() {
-			GameWindowDriver::PostClick(sWindow, Tile(uint16(sWidth / 15), y),
+			GameWindowDriver::PostClick(GameWindowDriver::Window(), Tile(uint16(sWidth / 15), y),
 				B_PRIMARY_MOUSE_BUTTON);
 		});
 }
@@ -219,7 +206,7 @@ BM_Chord(benchmark::State& state)
 			});
 		},
 		[x, y]() {
-			GameWindowDriver::PostClick(sWindow, Tile(x, y),
+			GameWindowDriver::PostClick(GameWindowDriver::Window(), Tile(x, y),
 				B_PRIMARY_MOUSE_BUTTON | B_SECONDARY_MOUSE_BUTTON);
 		});
 }
@@ -232,7 +219,7 @@ BM_Sonar(benchmark::State& state)
 	uint16 y = uint16(sHeight / 2) | 1;
 	Time(state, []() { NewGame(); },
 		[x, y]() {
-			GameWindowDriver::PostClick(sWindow, Tile(x, y), B_TERTIARY_MOUSE_BUTTON);
+			GameWindowDriver::PostClick(GameWindowDriver::Window(), Tile(x, y), B_TERTIARY_MOUSE_BUTTON);
 		});
 }
 
@@ -244,11 +231,11 @@ BM_FirstPress(benchmark::State& state)
 	uint16 x = MineColumn(10);
 	Time(state, []() { NewGame({}, false); },
 		[x]() {
-			GameWindowDriver::PostPointer(sWindow, B_MOUSE_DOWN, Tile(x, 2),
+			GameWindowDriver::PostPointer(GameWindowDriver::Window(), B_MOUSE_DOWN, Tile(x, 2),
 				B_PRIMARY_MOUSE_BUTTON);
 		},
 		[x]() {
-			GameWindowDriver::PostPointer(sWindow, B_MOUSE_UP, Tile(x, 2), 0);
+			GameWindowDriver::PostPointer(GameWindowDriver::Window(), B_MOUSE_UP, Tile(x, 2), 0);
 			Settle();
 		});
 }
@@ -259,7 +246,7 @@ BM_Loss(benchmark::State& state)
 {
 	uint16 x = MineColumn(10);
 	Time(state, []() { NewGame(); },
-		[x]() { GameWindowDriver::PostClick(sWindow, Tile(x, 2), B_PRIMARY_MOUSE_BUTTON); });
+		[x]() { GameWindowDriver::PostClick(GameWindowDriver::Window(), Tile(x, 2), B_PRIMARY_MOUSE_BUTTON); });
 }
 
 
@@ -311,13 +298,13 @@ main(int argc, char** argv)
 
 	// Sounds off, as in the other window benchmarks; the board is set before the window
 	// settles, and every benchmark lays its own game.
-	return GameWindowDriver::RunBesideTheGame(sWindow, sProbe, 200000, []() {
+	return GameWindowDriver::RunBesideTheGame(200000, []() {
 		gPlaySounds = false;
 		gCustomWidth = sWidth;
 		gCustomHeight = sHeight;
 		gCustomMines = 10;
 		BMessage level(M_SET_DIFFICULTY);
 		level.AddInt32("level", DIFFICULTY_CUSTOM);
-		sWindow->PostMessage(&level);
+		GameWindowDriver::Window()->PostMessage(&level);
 	});
 }

@@ -95,24 +95,8 @@ private:
 
 
 CountingDisplay* sDisplay = nullptr;
-MainWindow* sWindow = nullptr;
-GameWindowDriver::Probe* sProbe = nullptr;
-
-
-// Waits until the window has worked through its queue.
-void
-Settle()
-{
-	GameWindowDriver::Settle(sWindow, sProbe);
-}
-
-
-void
-Post(BMessage* message)
-{
-	sWindow->PostMessage(message);
-	Settle();
-}
+using GameWindowDriver::Post;
+using GameWindowDriver::Settle;
 
 
 // Timed from the press on the mine until the window has revealed the board and handed its
@@ -143,8 +127,8 @@ BM_LossRevealOnScreen(benchmark::State& state)
 	int32 delay = 300000 / area - 580;
 	double pauses = area <= 499 && delay > 100 ? static_cast<double>(delay) * area / 1e6 : 0;
 
-	BPoint first = GameWindowDriver::TileInWindow(sWindow, width - 1, height - 1);
-	BPoint mine = GameWindowDriver::TileInWindow(sWindow, 0, 0);
+	BPoint first = GameWindowDriver::Tile(width - 1, height - 1);
+	BPoint mine = GameWindowDriver::Tile(0, 0);
 	double total = 0;
 	double worst = 0;
 	int64 presents = 0;
@@ -153,17 +137,17 @@ BM_LossRevealOnScreen(benchmark::State& state)
 		BMessage newGame(M_NEW_GAME);
 		Post(&newGame);
 		{
-			BAutolock lock(sWindow);
-			FieldViewTestAccess::Lay(GameTestAccess::Field(sWindow), rows);
+			BAutolock lock(GameWindowDriver::Window());
+			FieldViewTestAccess::Lay(GameTestAccess::Field(GameWindowDriver::Window()), rows);
 		}
 		// A secondary first press starts the game without moving any mine.
-		GameWindowDriver::PostClick(sWindow, first, B_SECONDARY_MOUSE_BUTTON);
+		GameWindowDriver::PostClick(GameWindowDriver::Window(), first, B_SECONDARY_MOUSE_BUTTON);
 		Settle();
 
 		int64 presentsBefore = sDisplay->Presents();
 		int64 nanosecondsBefore = sDisplay->Nanoseconds();
 		Clock::time_point start = Clock::now();
-		GameWindowDriver::PostClick(sWindow, mine, B_PRIMARY_MOUSE_BUTTON);
+		GameWindowDriver::PostClick(GameWindowDriver::Window(), mine, B_PRIMARY_MOUSE_BUTTON);
 		Settle();
 		double seconds = Since(start);
 		presents += sDisplay->Presents() - presentsBefore;
@@ -171,7 +155,7 @@ BM_LossRevealOnScreen(benchmark::State& state)
 
 		bool over;
 		{
-			BAutolock lock(sWindow);
+			BAutolock lock(GameWindowDriver::Window());
 			over = gGameState == GAME_OVER;
 		}
 		if (!over) {
@@ -260,7 +244,7 @@ main(int argc, char** argv)
 
 	// Read from the settings at start-up; the reveal is timed without sounds. The window
 	// reaches the screen before anything is timed.
-	int status = GameWindowDriver::RunBesideTheGame(sWindow, sProbe, 200000,
+	int status = GameWindowDriver::RunBesideTheGame(200000,
 		[]() { gPlaySounds = false; });
 	BPrivate::SetDisplay(nullptr);
 	return status;

@@ -10,11 +10,11 @@
 #include "GameStyle.h"
 #include "Globals.h"
 #include "MainWindow.h"
+#include "TestEnvironment.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -70,17 +70,13 @@ main(int argc, char** argv)
 {
 	setenv("TALVANE_DISPLAY", "headless", 1);
 	setenv("TALVANE_AUDIO", "record", 0);
-	char home[] = "/tmp/talvane-bench.XXXXXX";
-	if (mkdtemp(home) == NULL)
-		return 1;
-	setenv("HOME", home, 1);
-	setenv("XDG_CONFIG_HOME", home, 1);
+	// Never the player's own settings and themes.
+	TestEnvironment::IsolateFolders();
 
 	benchmark::Initialize(&argc, argv);
 	benchmark::RunSpecifiedBenchmarks();
 	benchmark::Shutdown();
 
-	std::error_code error;
-	std::filesystem::remove_all(home, error);
+	TestEnvironment::CleanUp();
 	return 0;
 }

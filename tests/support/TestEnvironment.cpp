@@ -18,6 +18,17 @@ std::atomic<int> sCounter{0};
 void
 TestEnvironment::Isolate()
 {
+	IsolateFolders();
+	setenv("TALVANE_DISPLAY", "headless", 0);
+	setenv("TALVANE_AUDIO", "record", 0);
+	// Drawn at one pixel per unit unless a test asks for more.
+	unsetenv("TALVANE_SCALE");
+	unsetenv("GDK_SCALE");
+}
+
+void
+TestEnvironment::IsolateFolders()
+{
 	char pattern[] = "/tmp/talvane-test-XXXXXX";
 	const char* made = mkdtemp(pattern);
 	if (made == nullptr)
@@ -30,11 +41,6 @@ TestEnvironment::Isolate()
 	setenv("XDG_CONFIG_HOME", (sRoot + "/config").c_str(), 1);
 	// The player's own themes would otherwise join every test's theme list.
 	setenv("XDG_DATA_HOME", (sRoot + "/data").c_str(), 1);
-	setenv("TALVANE_DISPLAY", "headless", 0);
-	setenv("TALVANE_AUDIO", "record", 0);
-	// Drawn at one pixel per unit unless a test asks for more.
-	unsetenv("TALVANE_SCALE");
-	unsetenv("GDK_SCALE");
 }
 
 void

@@ -10,6 +10,10 @@ namespace TestEnvironment {
 // display and the recording sound backend (unless the caller's environment chose others).
 void Isolate();
 
+// Only the folders of Isolate(): what a benchmark of the real display and sound needs, so
+// that it never reads or writes the player's settings and themes.
+void IsolateFolders();
+
 // Removes the private folder made by Isolate().
 void CleanUp();
 
