@@ -3,6 +3,7 @@
 #include "DialogTestSupport.h"
 #include "Globals.h"
 
+#include "MessageLog.h"
 #include <AppDefs.h>
 #include <Autolock.h>
 #include <InterfaceDefs.h>
@@ -17,33 +18,31 @@
 
 namespace {
 
-// Stands where the main window would: titled "Talvane", it records what reaches it.
-class RecordingWindow : public BWindow {
+// Stands where the main window would: titled "Talvane", it logs the levels it is sent.
+class MainWindowStandIn : public BWindow {
 public:
-	RecordingWindow()
+	MainWindowStandIn()
 		: BWindow(BRect(10, 10, 60, 60), "Talvane", B_TITLED_WINDOW, 0) {}
 
 	void MessageReceived(BMessage* message) override
 	{
 		if (message->what == M_SET_DIFFICULTY) {
-			int32 level = -1;
-			message->FindInt32("level", &level);
-			std::lock_guard<std::mutex> guard(fLock);
-			fLevels.push_back(level);
+			fLog.Add(message);
 			return;
 		}
 		BWindow::MessageReceived(message);
 	}
 
-	std::vector<int32> Levels()
+	std::vector<int32> Levels() const
 	{
-		std::lock_guard<std::mutex> guard(fLock);
-		return fLevels;
+		std::vector<int32> levels;
+		for (const BMessage& message : fLog.Of(M_SET_DIFFICULTY))
+			levels.push_back(message.GetInt32("level", -1));
+		return levels;
 	}
 
 private:
-	std::mutex fLock;
-	std::vector<int32> fLevels;
+	MessageLog fLog;
 };
 
 class CustomWindowTest : public testing::Test {
@@ -111,7 +110,7 @@ protected:
 	}
 
 	CustomWindow* fWindow = nullptr;
-	RecordingWindow* fMain = nullptr;
+	MainWindowStandIn* fMain = nullptr;
 };
 
 }	// namespace
@@ -188,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CustomEntryTest, testing::Values(
 
 TEST_F(CustomWindowTest, OkWithTwoOversizeValuesAlertsTwiceStoresAndClosesAndSwitchesTheLevel)
 {
-	fMain = new RecordingWindow();
+	fMain = new MainWindowStandIn();
 	fMain->Show();
 	SetField("width", "99");
 	SetField("height", "99");

@@ -230,7 +230,7 @@ void
 Window::MessageReceived(BMessage* message)
 {
 	if (message->what != kCallCode) {
-		received.push_back(message->what);
+		received.Add(message);
 		BWindow::MessageReceived(message);
 		return;
 	}

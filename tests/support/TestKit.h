@@ -6,6 +6,7 @@
 // come to rest, a call runs in a window's thread and returns once everything is idle again,
 // a close waits for the window to go.
 
+#include "MessageLog.h"
 #include "TestPixels.h"
 #include "TestWait.h"
 
@@ -97,8 +98,8 @@ public:
 
 	virtual	void				MessageReceived(BMessage* message);
 
-	// Read from the test thread only after an idle wait.
-			std::vector<uint32>	received;
+	// Every message that reached MessageReceived but for Call's.
+			MessageLog			received;
 };
 
 // Closes a window when it goes out of scope.

@@ -1,3 +1,5 @@
+#include "MessageLog.h"
+
 #include <AppPrivate.h>
 #include <Application.h>
 #include <Entry.h>
@@ -90,7 +92,7 @@ public:
 
 	void ReadyToRun() override
 	{
-		fReadyBeforeAnything = fReceived.empty();
+		fReadyBeforeAnything = fLog.Count() == 0;
 		fReadyCount++;
 		if (fOnReady)
 			fOnReady(this);
@@ -98,14 +100,14 @@ public:
 
 	void MessageReceived(BMessage* message) override
 	{
-		fReceived.push_back(message->what);
+		fLog.Add(message);
 		if (fOnMessage)
 			fOnMessage(this, message);
 	}
 
 	std::function<void(TestApp*)> fOnReady;
 	std::function<void(TestApp*, BMessage*)> fOnMessage;
-	std::vector<uint32> fReceived;
+	MessageLog fLog;
 	bool fReadyBeforeAnything = false;
 	int fReadyCount = 0;
 };
@@ -169,7 +171,7 @@ TEST(ApplicationTest, ReadyToRunComesFirstAndQuitEndsRun)
 
 	EXPECT_EQ(app.fReadyCount, 1);
 	EXPECT_TRUE(app.fReadyBeforeAnything);
-	EXPECT_EQ(app.fReceived, (std::vector<uint32>{kPing}));
+	EXPECT_EQ(app.fLog.Codes(), (std::vector<uint32>{kPing}));
 	EXPECT_FALSE(app.IsLaunching());
 	// The application has quit: posting fails now.
 	EXPECT_NE(app.PostMessage(kPing), B_OK);
@@ -322,7 +324,7 @@ TEST(ApplicationTest, InstalledHookRunsTheLoopAndIsWokenByPosts)
 
 		EXPECT_EQ(hook.fRanOn, std::this_thread::get_id());
 		EXPECT_EQ(app.fReadyCount, 1);
-		EXPECT_EQ(app.fReceived, (std::vector<uint32>{kPing}));
+		EXPECT_EQ(app.fLog.Codes(), (std::vector<uint32>{kPing}));
 		// B_READY_TO_RUN, the ping and the quit request each woke it.
 		EXPECT_GE(hook.fWakes - wakesBefore, 3);
 	}

@@ -1,3 +1,5 @@
+#include "MessageLog.h"
+
 #include <Handler.h>
 #include <Looper.h>
 #include <LooperPrivate.h>
@@ -21,24 +23,7 @@ enum {
 };
 
 
-class Recorder : public BLooper {
-public:
-	void MessageReceived(BMessage* message) override
-	{
-		std::lock_guard<std::mutex> guard(fMutex);
-		fSeen.push_back(message->what);
-	}
-
-	std::vector<uint32> Seen()
-	{
-		std::lock_guard<std::mutex> guard(fMutex);
-		return fSeen;
-	}
-
-private:
-	std::mutex fMutex;
-	std::vector<uint32> fSeen;
-};
+using Recorder = LoggingLooper;
 
 
 class TargetHandler : public BHandler {
@@ -110,7 +95,7 @@ TEST(MessageFilterTest, FilterForOneCodeSeesOnlyThatCode)
 	EXPECT_EQ(skipDrops->fShown, (std::vector<uint32>{kDrop, kDrop}));
 	EXPECT_EQ(passKeeps->fShown, (std::vector<uint32>{kKeep, kKeep}));
 	EXPECT_TRUE(skipDrops->fRanLocked);
-	EXPECT_EQ(looper->Seen(), (std::vector<uint32>{kKeep, kOther, kKeep}));
+	EXPECT_EQ(looper->log.Codes(), (std::vector<uint32>{kKeep, kOther, kKeep}));
 	Quit(looper);
 }
 
@@ -125,7 +110,7 @@ TEST(MessageFilterTest, AnyCommandFilterSeesEverythingInOrder)
 	PostAll(looper);
 	ASSERT_EQ(WaitForLooperIdle(looper), B_OK);
 	EXPECT_EQ(watcher->fShown, (std::vector<uint32>{kKeep, kDrop, kOther, kDrop, kKeep}));
-	EXPECT_EQ(looper->Seen().size(), 5u);
+	EXPECT_EQ(looper->log.Codes().size(), 5u);
 	Quit(looper);
 }
 
@@ -142,7 +127,7 @@ TEST(MessageFilterTest, SkippingFilterStopsLaterFilters)
 	ASSERT_EQ(WaitForLooperIdle(looper), B_OK);
 	EXPECT_EQ(first->fShown.size(), 1u);
 	EXPECT_TRUE(second->fShown.empty());
-	EXPECT_TRUE(looper->Seen().empty());
+	EXPECT_TRUE(looper->log.Codes().empty());
 	Quit(looper);
 }
 
@@ -168,7 +153,7 @@ TEST(MessageFilterTest, FilterCanChangeTheTarget)
 	PostAll(looper);
 	ASSERT_EQ(WaitForLooperIdle(looper), B_OK);
 	EXPECT_EQ(handler->fCount, 1);
-	EXPECT_EQ(looper->Seen(), (std::vector<uint32>{kKeep, kDrop, kDrop, kKeep}));
+	EXPECT_EQ(looper->log.Codes(), (std::vector<uint32>{kKeep, kDrop, kDrop, kKeep}));
 	Quit(looper);
 	delete handler;
 }
@@ -189,7 +174,7 @@ TEST(MessageFilterTest, HookFunctionIsUsedInsteadOfFilter)
 	PostAll(looper);
 	ASSERT_EQ(WaitForLooperIdle(looper), B_OK);
 	EXPECT_EQ(hookCalls, 2);
-	EXPECT_EQ(looper->Seen(), (std::vector<uint32>{kKeep, kOther, kKeep}));
+	EXPECT_EQ(looper->log.Codes(), (std::vector<uint32>{kKeep, kOther, kKeep}));
 	Quit(looper);
 }
 
@@ -204,7 +189,7 @@ TEST(MessageFilterTest, DroppedDeliveryAndRemoteSourceNeverMatchLocalPosts)
 	looper->Run();
 	PostAll(looper);
 	ASSERT_EQ(WaitForLooperIdle(looper), B_OK);
-	EXPECT_EQ(looper->Seen().size(), 5u);
+	EXPECT_EQ(looper->log.Codes().size(), 5u);
 	Quit(looper);
 }
 
@@ -224,7 +209,7 @@ TEST(MessageFilterTest, HandlerFiltersRunForMessagesToThatHandler)
 	ASSERT_EQ(WaitForLooperIdle(looper), B_OK);
 	EXPECT_EQ(own->fShown.size(), 1u);
 	EXPECT_EQ(handler->fCount, 1);
-	EXPECT_EQ(looper->Seen(), (std::vector<uint32>{kDrop}));
+	EXPECT_EQ(looper->log.Codes(), (std::vector<uint32>{kDrop}));
 	Quit(looper);
 	delete handler;	// deletes its filter too
 }
@@ -244,7 +229,7 @@ TEST(MessageFilterTest, RemovedFilterIsNoLongerAskedAndBelongsToTheCaller)
 	looper->Run();
 	looper->PostMessage(kKeep);
 	ASSERT_EQ(WaitForLooperIdle(looper), B_OK);
-	EXPECT_EQ(looper->Seen().size(), 1u);
+	EXPECT_EQ(looper->log.Codes().size(), 1u);
 	EXPECT_TRUE(filter->fShown.empty());
 	Quit(looper);
 	delete filter;

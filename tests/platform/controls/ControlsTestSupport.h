@@ -4,6 +4,7 @@
 // The control tests' own pieces on top of the test kit: one application running on its
 // own thread, and a window that records the messages its controls send.
 
+#include "MessageLog.h"
 #include "TestKit.h"
 
 #include <Application.h>
@@ -53,43 +54,26 @@ public:
 
 	virtual void MessageReceived(BMessage* message)
 	{
+		bool watched;
 		{
 			std::lock_guard<std::mutex> lock(fLock);
-			if (fWatched.count(message->what) != 0) {
-				fMessages.push_back(*message);
-				return;
-			}
+			watched = fWatched.count(message->what) != 0;
 		}
-		TestKit::Window::MessageReceived(message);
+		if (watched)
+			fLog.Add(message);
+		else
+			TestKit::Window::MessageReceived(message);
 	}
 
-	std::vector<BMessage> Received(uint32 what) const
-	{
-		std::lock_guard<std::mutex> lock(fLock);
-		std::vector<BMessage> result;
-		for (const BMessage& message : fMessages) {
-			if (message.what == what)
-				result.push_back(message);
-		}
-		return result;
-	}
-
-	std::vector<uint32> Codes() const
-	{
-		std::lock_guard<std::mutex> lock(fLock);
-		std::vector<uint32> result;
-		for (const BMessage& message : fMessages)
-			result.push_back(message.what);
-		return result;
-	}
-
-	size_t Count(uint32 what) const { return Received(what).size(); }
+	std::vector<BMessage> Received(uint32 what) const { return fLog.Of(what); }
+	std::vector<uint32> Codes() const { return fLog.Codes(); }
+	size_t Count(uint32 what) const { return fLog.Count(what); }
 
 private:
 	BView* fBackground;
 	mutable std::mutex fLock;
 	std::set<uint32> fWatched;
-	std::vector<BMessage> fMessages;
+	MessageLog fLog;
 };
 
 }	// namespace ControlsTest

@@ -2,6 +2,8 @@
 // modifier state and the clipboard.
 #include "WindowTestSupport.h"
 
+#include "MessageLog.h"
+
 #include <InterfaceDefs.h>
 #include <Looper.h>
 
@@ -36,26 +38,20 @@ public:
 
 	void DispatchMessage(BMessage* message, BHandler* handler) override
 	{
-		{
-			std::lock_guard<std::mutex> lock(fLock);
-			fMessages.push_back(*message);
-		}
+		fLog.Add(message);
 		if (message->what != B_QUIT_REQUESTED)
 			BLooper::DispatchMessage(message, handler);
 	}
 
+	// What came, once everything posted so far has been handled.
 	std::vector<BMessage> Take()
 	{
 		BPrivate::WaitForLooperIdle(this);
-		std::lock_guard<std::mutex> lock(fLock);
-		std::vector<BMessage> messages;
-		messages.swap(fMessages);
-		return messages;
+		return fLog.Take();
 	}
 
 private:
-	std::mutex fLock;
-	std::vector<BMessage> fMessages;
+	MessageLog fLog;
 };
 
 

@@ -1,6 +1,8 @@
 // Pointer and key input, from the headless screen through the window to its views.
 #include "WindowTestSupport.h"
 
+#include "MessageLog.h"
+
 #include <WindowPrivate.h>
 
 #include <mutex>
@@ -390,7 +392,7 @@ TEST_F(InputTest, CommandKeyShortcutSendsItsMessageInsteadOfTypingIt)
 	EXPECT_TRUE(fWindow->HasShortcut('n', 0));
 	EXPECT_TRUE(fWindow->HasShortcut('N', B_SHIFT_KEY));
 	EXPECT_FALSE(fWindow->HasShortcut('x', 0));
-	fWindow->received.clear();
+	fWindow->received.Take();
 	fWindow->Unlock();
 
 	Screen()->PressKey("n", 0, B_COMMAND_KEY);
@@ -398,7 +400,7 @@ TEST_F(InputTest, CommandKeyShortcutSendsItsMessageInsteadOfTypingIt)
 	Screen()->PressKey("n");	// no Command: typed
 	Idle();
 	ASSERT_TRUE(fWindow->Lock());
-	EXPECT_EQ(fWindow->received, (std::vector<uint32>{'NEWG', 'SHFT'}));
+	EXPECT_EQ(fWindow->received.Codes(), (std::vector<uint32>{'NEWG', 'SHFT'}));
 	fWindow->Unlock();
 	std::vector<Event> keys = Events("key");
 	ASSERT_EQ(keys.size(), 1u);
@@ -407,8 +409,8 @@ TEST_F(InputTest, CommandKeyShortcutSendsItsMessageInsteadOfTypingIt)
 	// A shortcut aimed at a view reaches that view's MessageReceived, not the window's.
 	struct Catcher : BView {
 		Catcher() : BView(BRect(0, 0, 1, 1), "catcher", B_FOLLOW_NONE, 0) {}
-		void MessageReceived(BMessage* message) override { got.push_back(message->what); }
-		std::vector<uint32> got;
+		void MessageReceived(BMessage* message) override { log.Add(message); }
+		MessageLog log;
 	};
 	Catcher* catcher = new Catcher;
 	fWindow->Call([&] {
@@ -420,7 +422,7 @@ TEST_F(InputTest, CommandKeyShortcutSendsItsMessageInsteadOfTypingIt)
 	Screen()->PressKey("n", 0, B_COMMAND_KEY);	// removed: goes to the focus view
 	Idle();
 	ASSERT_TRUE(fWindow->Lock());
-	EXPECT_EQ(catcher->got, (std::vector<uint32>{'CATC'}));
+	EXPECT_EQ(catcher->log.Codes(), (std::vector<uint32>{'CATC'}));
 	fWindow->Unlock();
 	EXPECT_EQ(Events("key").size(), 2u);
 }
