@@ -69,22 +69,70 @@ protected:
 }	// namespace
 
 
-TEST_F(MessageRunnerTest, TicksOncePerInterval)
-{
-	BMessage tick(kTick);
-	BMessageRunner runner(BMessenger(fLooper), &tick, 1000000);
-	ASSERT_EQ(runner.InitCheck(), B_OK);
+// A runner's script: the clock moved on or the runner changed, each followed by the ticks
+// delivered so far (or the change's status).
+struct RunnerStep {
+	enum Kind { kAdvance, kSetInterval, kSetCount };
+	Kind		kind;
+	int64		value;		// microseconds, an interval or a count
+	int32		ticks;		// after an advance, or -1: not checked
+	status_t	status;		// of a change
+};
 
-	Advance(999999);
-	EXPECT_EQ(fLooper->fTicks, 0);
-	Advance(1);
-	EXPECT_EQ(fLooper->fTicks, 1);
-	Advance(1000000);
-	EXPECT_EQ(fLooper->fTicks, 2);
-	// One big step delivers every tick it passes over.
-	Advance(5500000);
-	EXPECT_EQ(fLooper->fTicks, 7);
+struct RunnerScript {
+	const char*				name;
+	bigtime_t				interval;
+	std::vector<RunnerStep>	steps;
+};
+
+class RunnerScriptTest : public MessageRunnerTest,
+	public testing::WithParamInterface<RunnerScript> {
+};
+
+TEST_P(RunnerScriptTest, TicksAsTheClockAndTheChangesSay)
+{
+	const RunnerScript& script = GetParam();
+	BMessage tick(kTick);
+	BMessageRunner runner(BMessenger(fLooper), &tick, script.interval);
+	ASSERT_EQ(runner.InitCheck(), B_OK);
+	for (size_t i = 0; i < script.steps.size(); i++) {
+		const RunnerStep& step = script.steps[i];
+		SCOPED_TRACE(testing::Message() << "step " << i);
+		switch (step.kind) {
+			case RunnerStep::kAdvance:
+				Advance(step.value);
+				if (step.ticks >= 0) {
+					EXPECT_EQ(fLooper->fTicks, step.ticks);
+				}
+				break;
+			case RunnerStep::kSetInterval:
+				EXPECT_EQ(runner.SetInterval(step.value), step.status);
+				break;
+			case RunnerStep::kSetCount:
+				EXPECT_EQ(runner.SetCount(static_cast<int32>(step.value)), step.status);
+				break;
+		}
+	}
 }
+
+const RunnerStep::Kind kAdvance = RunnerStep::kAdvance;
+
+INSTANTIATE_TEST_SUITE_P(Table, RunnerScriptTest, testing::Values(
+	RunnerScript{"TicksOncePerInterval", 1000000, {
+		{kAdvance, 999999, 0, B_OK},
+		{kAdvance, 1, 1, B_OK},
+		{kAdvance, 1000000, 2, B_OK},
+		// One big step delivers every tick it passes over.
+		{kAdvance, 5500000, 7, B_OK}}},
+	RunnerScript{"SetIntervalRestartsThePeriodAndSetCountLimitsIt", 1000, {
+		{kAdvance, 600, -1, B_OK},
+		{RunnerStep::kSetInterval, 200, -1, B_OK},
+		{kAdvance, 199, 0, B_OK},
+		{kAdvance, 1, 1, B_OK},
+		{RunnerStep::kSetCount, 2, -1, B_OK},
+		{kAdvance, 2000, 3, B_OK},
+		{RunnerStep::kSetInterval, 0, -1, B_BAD_VALUE}}}),
+	[](const testing::TestParamInfo<RunnerScript>& param) { return param.param.name; });
 
 
 TEST_F(MessageRunnerTest, CountLimitsTheTicks)
@@ -147,24 +195,6 @@ TEST_F(MessageRunnerTest, RunnersKeepTheirOwnPeriods)
 	Advance(900);
 	EXPECT_EQ(fLooper->fTicks, 9);
 	EXPECT_EQ(fLooper->fTocks, 3);
-}
-
-
-TEST_F(MessageRunnerTest, SetIntervalRestartsThePeriodAndSetCountLimitsIt)
-{
-	BMessage tick(kTick);
-	BMessageRunner runner(BMessenger(fLooper), &tick, 1000);
-	Advance(600);
-	ASSERT_EQ(runner.SetInterval(200), B_OK);
-	Advance(199);
-	EXPECT_EQ(fLooper->fTicks, 0);
-	Advance(1);
-	EXPECT_EQ(fLooper->fTicks, 1);
-
-	ASSERT_EQ(runner.SetCount(2), B_OK);
-	Advance(2000);
-	EXPECT_EQ(fLooper->fTicks, 3);
-	EXPECT_EQ(runner.SetInterval(0), B_BAD_VALUE);
 }
 
 

@@ -46,47 +46,49 @@ INSTANTIATE_TEST_SUITE_P(Painter, FillRectCoverage, testing::Values(
 	[](const testing::TestParamInfo<RectCase>& c) { return std::string(c.param.name); });
 
 
-TEST(Painter, StrokeRectDrawsOnlyTheEdgePixels)
+// A stroked rectangle covers the band of the pen's width inside its edges, each pixel once
+// (a translucent pen blends each the same); one too small for a hole is filled.
+struct StrokeCase {
+	const char*	name;
+	int32		width, height;	// of the canvas
+	IntRect		rect;
+	float		penSize;
+	bool		translucent;	// a half-transparent white in B_OP_ALPHA, else kInk
+};
+
+class StrokeRectCoverage : public testing::TestWithParam<StrokeCase> {};
+
+TEST_P(StrokeRectCoverage, CoversTheBandInsideTheEdgesOnce)
 {
-	Canvas canvas(12, 10);
-	canvas.Painter().SetHighColor(kInk);
-	canvas.Painter().StrokeRect(BRect(2, 1, 8, 6), B_SOLID_HIGH);
-	for (int32 y = 0; y < 10; y++) {
-		for (int32 x = 0; x < 12; x++) {
-			bool inside = x >= 2 && x <= 8 && y >= 1 && y <= 6;
-			bool edge = inside && (x == 2 || x == 8 || y == 1 || y == 6);
-			ASSERT_EQ(canvas.At(x, y), edge ? kInk : kBack) << x << ", " << y;
+	const StrokeCase& c = GetParam();
+	Canvas canvas(c.width, c.height);
+	if (c.translucent) {
+		canvas.Painter().SetHighColor(make_color(255, 255, 255, 128));
+		canvas.Painter().SetDrawingMode(B_OP_ALPHA);
+	} else
+		canvas.Painter().SetHighColor(kInk);
+	canvas.Painter().SetPenSize(c.penSize);
+	canvas.Painter().StrokeRect(BRect(c.rect.left, c.rect.top, c.rect.right, c.rect.bottom),
+		B_SOLID_HIGH);
+	rgb_color ink = c.translucent ? canvas.At(c.rect.left, c.rect.top) : kInk;
+	EXPECT_NE(ink, kBack);
+	int32 band = static_cast<int32>(c.penSize);
+	for (int32 y = 0; y < c.height; y++) {
+		for (int32 x = 0; x < c.width; x++) {
+			bool inside = x >= c.rect.left && x <= c.rect.right && y >= c.rect.top
+				&& y <= c.rect.bottom;
+			bool edge = inside && (x < c.rect.left + band || x > c.rect.right - band
+				|| y < c.rect.top + band || y > c.rect.bottom - band);
+			ASSERT_EQ(canvas.At(x, y), edge ? ink : kBack) << x << ", " << y;
 		}
 	}
 }
 
-
-TEST(Painter, WideStrokeRectGrowsInwardsAndBlendsEachPixelOnce)
-{
-	Canvas canvas(12, 12);
-	canvas.Painter().SetHighColor(make_color(255, 255, 255, 128));
-	canvas.Painter().SetDrawingMode(B_OP_ALPHA);
-	canvas.Painter().SetPenSize(2);
-	canvas.Painter().StrokeRect(BRect(1, 1, 10, 10), B_SOLID_HIGH);
-	rgb_color once = canvas.At(1, 1);
-	EXPECT_NE(once, kBack);
-	for (int32 y = 0; y < 12; y++) {
-		for (int32 x = 0; x < 12; x++) {
-			bool inside = x >= 1 && x <= 10 && y >= 1 && y <= 10;
-			bool band = inside && (x <= 2 || x >= 9 || y <= 2 || y >= 9);
-			ASSERT_EQ(canvas.At(x, y), band ? once : kBack) << x << ", " << y;
-		}
-	}
-}
-
-
-TEST(Painter, StrokeRectTooSmallForAHoleIsFilled)
-{
-	Canvas canvas(8, 8);
-	canvas.Painter().SetHighColor(kInk);
-	canvas.Painter().StrokeRect(BRect(3, 1, 4, 6), B_SOLID_HIGH);
-	ExpectExactly(canvas, {3, 1, 4, 6}, kInk, kBack);
-}
+INSTANTIATE_TEST_SUITE_P(Painter, StrokeRectCoverage, testing::Values(
+	StrokeCase{"DrawsOnlyTheEdgePixels", 12, 10, {2, 1, 8, 6}, 1, false},
+	StrokeCase{"WideGrowsInwardsAndBlendsEachPixelOnce", 12, 12, {1, 1, 10, 10}, 2, true},
+	StrokeCase{"TooSmallForAHoleIsFilled", 8, 8, {3, 1, 4, 6}, 1, false}),
+	[](const testing::TestParamInfo<StrokeCase>& c) { return std::string(c.param.name); });
 
 
 struct AlphaCase {
@@ -126,15 +128,6 @@ INSTANTIATE_TEST_SUITE_P(Painter, AlphaBlend, testing::Values(
 	AlphaCase{{1, 2, 3, 255}, {50, 60, 70, 9}}));
 
 
-TEST(Painter, CopyWritesTheColourWithItsAlpha)
-{
-	Canvas canvas(4, 4);
-	canvas.Painter().SetHighColor(make_color(1, 2, 3, 4));
-	canvas.Painter().FillRect(BRect(0, 0, 3, 3), B_SOLID_HIGH);
-	EXPECT_EQ(canvas.At(2, 2), make_color(1, 2, 3, 4));
-}
-
-
 TEST(Painter, OverSkipsAFullyTransparentColour)
 {
 	Canvas canvas(4, 4);
@@ -149,14 +142,29 @@ TEST(Painter, OverSkipsAFullyTransparentColour)
 }
 
 
-TEST(Painter, SolidLowPatternUsesTheLowColour)
+// A solid pattern in B_OP_COPY writes its colour as it is, alpha and all.
+struct SolidCase {
+	const char*	name;
+	pattern		fill;
+	rgb_color	expected;	// the high colour is (1, 2, 3, 4), the low one (5, 6, 7, 255)
+};
+
+class SolidFill : public testing::TestWithParam<SolidCase> {};
+
+TEST_P(SolidFill, WritesThePatternsColour)
 {
 	Canvas canvas(4, 4);
-	canvas.Painter().SetHighColor(kInk);
+	canvas.Painter().SetHighColor(make_color(1, 2, 3, 4));
 	canvas.Painter().SetLowColor(make_color(5, 6, 7, 255));
-	canvas.Painter().FillRect(BRect(0, 0, 3, 3), B_SOLID_LOW);
-	EXPECT_EQ(canvas.At(1, 1), make_color(5, 6, 7, 255));
+	canvas.Painter().FillRect(BRect(0, 0, 3, 3), GetParam().fill);
+	EXPECT_EQ(canvas.At(2, 2), GetParam().expected);
+	EXPECT_EQ(canvas.CountNot(GetParam().expected), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Painter, SolidFill, testing::Values(
+	SolidCase{"CopyWritesTheColourWithItsAlpha", B_SOLID_HIGH, {1, 2, 3, 4}},
+	SolidCase{"SolidLowPatternUsesTheLowColour", B_SOLID_LOW, {5, 6, 7, 255}}),
+	[](const testing::TestParamInfo<SolidCase>& c) { return std::string(c.param.name); });
 
 
 TEST(Painter, MixedPatternAlternatesAndOverLeavesTheLowPixels)

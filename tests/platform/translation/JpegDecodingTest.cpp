@@ -43,32 +43,40 @@ ExpectPixelNear(const BBitmap& bitmap, int x, int y, int blue, int green, int re
 }	// namespace
 
 
-TEST(JpegDecodingTest, ColourImageInBlueGreenRedAlphaOrder)
-{
-	for (bool progressive : {false, true}) {
-		SCOPED_TRACE(progressive ? "progressive" : "baseline");
-		std::string jpeg = ImageFixtures::EncodeJpeg(32, 16, 3, TwoColours(32, 16), 95,
-			progressive);
-		std::unique_ptr<BBitmap> bitmap(BPrivate::DecodeImage(jpeg.data(), jpeg.size()));
-		ASSERT_NE(bitmap, nullptr);
-		EXPECT_EQ(bitmap->ColorSpace(), B_RGBA32);
-		EXPECT_EQ(bitmap->Bounds(), BRect(0, 0, 31, 15));
-		ExpectPixelNear(*bitmap, 3, 8, 0, 0, 255);
-		ExpectPixelNear(*bitmap, 28, 8, 255, 0, 0);
-	}
-}
+// A decoded JPEG is a B_RGBA32 bitmap of the image's size, in blue, green, red, alpha
+// order, whatever its components, size or scan order.
+struct JpegCase {
+	const char*	name;
+	int			width, height;
+	int			components;	// 3: blue on the left half, red on the right; 1: mid grey
+	bool		progressive;
+	struct Probe {
+		int	x, y, blue, green, red;
+	}			probes[2];
+};
 
+class JpegDecoding : public testing::TestWithParam<JpegCase> {};
 
-TEST(JpegDecodingTest, GreyImageAndOddSizes)
+TEST_P(JpegDecoding, GivesTheImageInBlueGreenRedAlphaOrder)
 {
-	std::vector<uint8_t> grey(17 * 9, 128);
-	std::string jpeg = ImageFixtures::EncodeJpeg(17, 9, 1, grey);
+	const JpegCase& c = GetParam();
+	std::vector<uint8_t> pixels = c.components == 3 ? TwoColours(c.width, c.height)
+		: std::vector<uint8_t>(size_t(c.width) * c.height, 128);
+	std::string jpeg = ImageFixtures::EncodeJpeg(c.width, c.height, c.components, pixels, 95,
+		c.progressive);
 	std::unique_ptr<BBitmap> bitmap(BPrivate::DecodeImage(jpeg.data(), jpeg.size()));
 	ASSERT_NE(bitmap, nullptr);
-	EXPECT_EQ(bitmap->Bounds(), BRect(0, 0, 16, 8));
-	ExpectPixelNear(*bitmap, 16, 8, 128, 128, 128);
-	ExpectPixelNear(*bitmap, 0, 0, 128, 128, 128);
+	EXPECT_EQ(bitmap->ColorSpace(), B_RGBA32);
+	EXPECT_EQ(bitmap->Bounds(), BRect(0, 0, c.width - 1, c.height - 1));
+	for (const JpegCase::Probe& probe : c.probes)
+		ExpectPixelNear(*bitmap, probe.x, probe.y, probe.blue, probe.green, probe.red);
 }
+
+INSTANTIATE_TEST_SUITE_P(JpegDecodingTest, JpegDecoding, testing::Values(
+	JpegCase{"ColourBaseline", 32, 16, 3, false, {{3, 8, 0, 0, 255}, {28, 8, 255, 0, 0}}},
+	JpegCase{"ColourProgressive", 32, 16, 3, true, {{3, 8, 0, 0, 255}, {28, 8, 255, 0, 0}}},
+	JpegCase{"GreyOfOddSize", 17, 9, 1, false, {{16, 8, 128, 128, 128}, {0, 0, 128, 128, 128}}}),
+	[](const testing::TestParamInfo<JpegCase>& c) { return std::string(c.param.name); });
 
 
 TEST(JpegDecodingTest, HeaderClaimingAHugeImageGivesNull)
