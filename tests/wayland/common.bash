@@ -190,7 +190,10 @@ start_sway() {
 	local i
 	for i in $(seq 1 200); do
 		if _sway_ready; then
-			[ -n "${TESTS_BUILD:-}" ] && start_virtual_input
+			if [ -n "${TESTS_BUILD:-}" ]; then
+				start_virtual_input
+				park_pointer
+			fi
 			return 0
 		fi
 		kill -0 "$SWAY_PID" 2>/dev/null || break
@@ -353,6 +356,13 @@ pointer_move() {
 
 pointer_button() {
 	virtual_input button "${WL_BUTTONS[$1]}" "$2"
+}
+
+# The headless output draws the cursor into its pictures, so screenshots that are compared
+# are taken with the pointer here, in the output's bottom right corner, away from the windows
+# (which sway centres).
+park_pointer() {
+	pointer_move $((OUTPUT_WIDTH - 1)) $((OUTPUT_HEIGHT - 1))
 }
 
 # The vertical wheel, in notches (negative: up).

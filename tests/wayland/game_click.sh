@@ -56,6 +56,7 @@ all_closed() {
 	[ "$(pixels closed "$WL_TMP/new.png" $RECT 1)" = 64 ]
 }
 click $((x + w / 2)) $((y + h - 10 - 192 - 10 - 12))
+park_pointer
 wait_until 5 "a click on the face did not start a new game" all_closed
 shot_settled "$WL_TMP/new.png"
 read -r px py <<<"$(tile_point 3 3)"

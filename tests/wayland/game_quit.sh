@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# How the real game ends on a headless sway: SIGTERM quits it through the normal path (status
-# 0, settings saved), and a compositor that goes away ends it within a second, with one line
+# How the real game ends on a headless sway: SIGTERM and the compositor's close request quit it
+# through the normal path (status 0, settings saved), and a compositor that goes away ends it within a second, with one line
 # and status 1, its settings saved as at any quit.
 #
 #   game_quit.sh <game build folder> <tests build folder>
@@ -23,6 +23,18 @@ wait_program 5 || status=$?
 [ "$status" = 0 ] || fail "after SIGTERM the game ended with status $status"
 [ -s "$config/Talvane" ] || fail "no settings file after SIGTERM"
 echo "ok: SIGTERM"
+
+# The compositor's close request is the main window's quit request: the game ends with 0.
+config=$(fresh_config close)
+start_program XDG_CONFIG_HOME="$config" "$game"
+wait_window talvane 20
+wait_rect_settled talvane
+as_wayland_user swaymsg '[app_id="talvane"] kill' >/dev/null || fail "swaymsg could not close the window"
+status=0
+wait_program 5 || status=$?
+[ "$status" = 0 ] || fail "after the compositor's close request the game ended with status $status"
+[ -s "$config/Talvane" ] || fail "no settings file after the compositor's close request"
+echo "ok: close request"
 
 config=$(fresh_config lost)
 start_program XDG_CONFIG_HOME="$config" "$game"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real game's menus on a headless sway: a click on a title opens its menu right under it,
 # an item of it works (High Scores… opens the best times, which the compositor's close request
-# closes), and a submenu opens from its item and its items work (Settings, Difficulty,
+# closes), a click outside closes a menu, and a submenu opens from its item and its items work (Settings, Difficulty,
 # Intermediate makes the board 16 x 16).
 #
 #   menus.sh <game build folder> <tests build folder>
@@ -25,9 +25,10 @@ wait_rect_settled talvane
 read -r x y w h <<<"$RECT"
 shot_settled "$WL_TMP/closed.png"
 
-# Prints "left top right bottom" of what a menu changed below the bar, right of a column.
+# Prints "left top right bottom" of what a menu changed in the window below the bar (the
+# compositor's frame around the window changes with the focus; the menus fit in the window).
 menu_box() {
-	pixels changed "$1" "$2" "$3" $((y + BAR)) $((OUTPUT_WIDTH - $3)) $((OUTPUT_HEIGHT - y - BAR))
+	pixels changed "$1" "$2" "$x" $((y + BAR)) "$w" $((h - BAR))
 }
 
 # Game: the menu's top left corner is the title's bottom left one.
@@ -35,7 +36,7 @@ click $((x + 20)) $((y + 10))
 shot_until_changed "$WL_TMP/closed.png" "$WL_TMP/game.png" "no menu opened under Game" \
 	"$x" $((y + BAR)) "$w" 40
 shot_settled "$WL_TMP/game.png"
-read -r left top right bottom <<<"$(menu_box "$WL_TMP/closed.png" "$WL_TMP/game.png" 0)"
+read -r left top right bottom <<<"$(menu_box "$WL_TMP/closed.png" "$WL_TMP/game.png")"
 [ $((left >= x && left <= x + 8)) = 1 ] && [ $((top >= y + BAR - 1 && top <= y + BAR + 2)) = 1 ] \
 	|| fail "the Game menu is at ($left, $top), the window at ($x, $y)"
 [ $((bottom - top >= 110 && right - left >= 110)) = 1 ] \
@@ -50,13 +51,30 @@ wait_until 5 "the best times did not close on the compositor's request" \
 	eval '! window_shown "Best Times"'
 echo "ok: Game, High Scores…"
 
+# A click outside the window closes an open menu and does nothing else.
+park_pointer
+shot_settled "$WL_TMP/closed.png"
+click $((x + 20)) $((y + 10))
+shot_until_changed "$WL_TMP/closed.png" "$WL_TMP/open.png" "the Game menu did not open again" \
+	"$x" $((y + BAR)) "$w" 40
+click $((x + w + 100)) $((y + h / 2))
+park_pointer
+menu_closed() {
+	screenshot "$WL_TMP/after.png"
+	[ "$(pixels changed "$WL_TMP/closed.png" "$WL_TMP/after.png" "$x" $((y + BAR)) "$w" $((h - BAR)))" = none ]
+}
+wait_until 5 "a click outside did not close the Game menu" menu_closed
+program_running || fail "the game ended"
+echo "ok: a click outside closes a menu"
+
 # Settings, then Difficulty (its first item), then Intermediate (the submenu's second).
+park_pointer
 shot_settled "$WL_TMP/closed.png"
 click $((x + 92)) $((y + 10))
 shot_until_changed "$WL_TMP/closed.png" "$WL_TMP/settings.png" "no menu opened under Settings" \
 	$((x + 60)) $((y + BAR)) 60 40
 shot_settled "$WL_TMP/settings.png"
-read -r left top right bottom <<<"$(menu_box "$WL_TMP/closed.png" "$WL_TMP/settings.png" "$x")"
+read -r left top right bottom <<<"$(menu_box "$WL_TMP/closed.png" "$WL_TMP/settings.png")"
 [ $((left >= x + 40 && left <= x + 70)) = 1 ] && [ $((top >= y + BAR - 1 && top <= y + BAR + 2)) = 1 ] \
 	|| fail "the Settings menu is at ($left, $top), the window at ($x, $y)"
 pointer_move $((left + 40)) $((top + 4 + 11))
@@ -64,7 +82,7 @@ shot_until_changed "$WL_TMP/settings.png" "$WL_TMP/difficulty.png" \
 	"no submenu opened from Difficulty" $((right + 1)) "$top" 100 60
 shot_settled "$WL_TMP/difficulty.png"
 read -r sleft stop sright sbottom <<<"$(pixels changed "$WL_TMP/settings.png" "$WL_TMP/difficulty.png" \
-	$((right + 1)) 0 $((OUTPUT_WIDTH - right - 1)) "$OUTPUT_HEIGHT")"
+	$((right + 1)) $((top - 20)) 200 150)"
 [ $((sleft >= right - 4 && sleft <= right + 4)) = 1 ] \
 	&& [ $((stop >= top && stop <= top + 4)) = 1 ] \
 	|| fail "the Difficulty submenu is at ($sleft, $stop), its item's right edge at $right, top at $((top + 4))"
