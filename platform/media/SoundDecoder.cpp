@@ -8,14 +8,19 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 
 namespace {
 
-// A sound effect lasts a few seconds; what decodes to more (about six minutes in the
-// mixer's format) is refused rather than held in memory.
-const size_t kMaxDecodedSize = 64 * 1024 * 1024;
+// A sound effect lasts a few seconds: a longer sound is held to its first half minute,
+// and decoded no further (a ten-minute one cost half a second a play).
+const size_t kMaxDecodedFrames = 30 * size_t(BPrivate::kMixRate);
+const size_t kMaxDecodedSize = kMaxDecodedFrames * BPrivate::kMixFrameSize;
+
+std::mutex sHookLock;
+std::function<void()> sDecodeHook;
 
 
 struct MemoryStream {
@@ -93,6 +98,17 @@ public:
 	}
 
 	bool InitCheck() const { return fStream != nullptr; }
+	// Whether the samples are as long as a sound is held to: what follows is not wanted.
+	bool Full(const BPrivate::SoundSamples& samples) const
+	{
+		return samples.size() >= kMaxDecodedSize;
+	}
+
+	// The input of the longest sound held, in bytes of the source format.
+	size_t MostInput() const
+	{
+		return kMaxDecodedFrames * size_t(fRate) / BPrivate::kMixRate * fFrameSize;
+	}
 
 	bool Put(const void* data, size_t length, BPrivate::SoundSamples& samples)
 	{
@@ -105,6 +121,8 @@ public:
 
 	bool Finish(BPrivate::SoundSamples& samples)
 	{
+		if (Full(samples))
+			return true;
 		std::vector<uint8> silence(fFrameSize * size_t(fRate / 10), fSilence);
 		if (SDL_AudioStreamPut(fStream, silence.data(), int(silence.size())) != 0
 			|| SDL_AudioStreamFlush(fStream) != 0 || !_Take(samples))
@@ -116,22 +134,22 @@ public:
 	}
 
 private:
-	// False once the samples grow too large.
+	// Takes what the stream holds, up to the longest sound held.
 	bool _Take(BPrivate::SoundSamples& samples)
 	{
-		while (true) {
+		while (!Full(samples)) {
 			int available = SDL_AudioStreamAvailable(fStream);
 			if (available <= 0)
 				return true;
 			size_t old = samples.size();
-			if (old + size_t(available) > kMaxDecodedSize)
-				return false;
-			samples.resize(old + size_t(available));
-			int got = SDL_AudioStreamGet(fStream, samples.data() + old, available);
+			size_t wanted = std::min(size_t(available), kMaxDecodedSize - old);
+			samples.resize(old + wanted);
+			int got = SDL_AudioStreamGet(fStream, samples.data() + old, int(wanted));
 			samples.resize(old + size_t(std::max(got, 0)));
 			if (got <= 0)
 				return got == 0;
 		}
+		return true;
 	}
 
 	SDL_AudioStream*	fStream;
@@ -157,7 +175,7 @@ DecodeVorbis(const uint8* data, size_t length, BPrivate::SoundSamples& samples)
 		ok = converter.InitCheck();
 		int firstSection = -1;
 		char buffer[8192];
-		while (ok) {
+		while (ok && !converter.Full(samples)) {
 			int section = 0;
 			long got = ov_read(&file, buffer, sizeof(buffer), SDL_BYTEORDER == SDL_BIG_ENDIAN,
 				2, 1, &section);
@@ -188,7 +206,8 @@ DecodeWav(const uint8* data, size_t length, BPrivate::SoundSamples& samples)
 	if (SDL_LoadWAV_RW(stream, 1, &spec, &pcm, &bytes) == nullptr)
 		return false;
 	Converter converter(spec.format, spec.channels, spec.freq);
-	bool ok = converter.InitCheck() && converter.Put(pcm, bytes, samples)
+	bool ok = converter.InitCheck()
+		&& converter.Put(pcm, std::min<size_t>(bytes, converter.MostInput()), samples)
 		&& converter.Finish(samples);
 	SDL_FreeWAV(pcm);
 	return ok;
@@ -200,6 +219,13 @@ DecodeWav(const uint8* data, size_t length, BPrivate::SoundSamples& samples)
 std::shared_ptr<const BPrivate::SoundSamples>
 BPrivate::DecodeSound(const uint8* data, size_t length)
 {
+	std::function<void()> hook;
+	{
+		std::lock_guard<std::mutex> lock(sHookLock);
+		hook = sDecodeHook;
+	}
+	if (hook)
+		hook();
 	if (data == nullptr || length < 12 || length > size_t(INT32_MAX))
 		return nullptr;
 	std::shared_ptr<SoundSamples> samples(new (std::nothrow) SoundSamples);
@@ -214,4 +240,12 @@ BPrivate::DecodeSound(const uint8* data, size_t length)
 		return nullptr;
 	samples->resize(samples->size() - samples->size() % kMixFrameSize);
 	return samples;
+}
+
+
+void
+BPrivate::SetSoundDecodeHook(std::function<void()> hook)
+{
+	std::lock_guard<std::mutex> lock(sHookLock);
+	sDecodeHook = std::move(hook);
 }

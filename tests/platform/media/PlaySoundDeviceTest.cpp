@@ -47,7 +47,11 @@ TEST(PlaySoundDeviceTest, MixesOverlappingSoundsWithoutClippingAndRefusesBadFile
 	EXPECT_GT(toneHandle, 0);
 	EXPECT_EQ(stop_sound(toneHandle), B_OK);
 
+	// A file that is no sound is found out off the caller's thread: the first time it plays
+	// nothing, and afterwards it is refused at once.
 	entry_ref broken = RefFor(dir + "/broken.ogg");
+	sound_handle unplayable = play_sound(&broken, true, false, true);
+	EXPECT_EQ(wait_for_sound(unplayable), B_OK);
 	EXPECT_LT(play_sound(&broken, true, false, true), 0);
 	entry_ref missing = RefFor(dir + "/missing.wav");
 	EXPECT_LT(play_sound(&missing, true, false, true), 0);

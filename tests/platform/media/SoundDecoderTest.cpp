@@ -79,6 +79,31 @@ TEST(SoundDecoderTest, RefusesWhatIsNoSoundWithoutCrashing)
 }
 
 
+// A theme's sound may be minutes long: it is held to its first half minute, and decoded no
+// further, whatever its format.
+TEST(SoundDecoderTest, ALongSoundIsHeldToItsFirstHalfMinute)
+{
+	struct Case {
+		const char*	name;
+		std::string	bytes;
+		double		seconds;
+	} cases[] = {
+		{"ten seconds of WAV", SoundFixtures::SquareWav(10, 8000, 8000), 10},
+		{"forty seconds of WAV", SoundFixtures::SquareWav(40, 8000, 8000), 30},
+		{"ten minutes of WAV", SoundFixtures::SquareWav(600, 8000, 8000), 30},
+		{"forty seconds of OGG", SoundFixtures::SineOgg(40), 30},
+	};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.name);
+		ASSERT_FALSE(test.bytes.empty());
+		std::shared_ptr<const BPrivate::SoundSamples> samples = Decode(test.bytes);
+		ASSERT_TRUE(samples);
+		EXPECT_NEAR(double(samples->size() / BPrivate::kMixFrameSize),
+			test.seconds * BPrivate::kMixRate, 0.01 * BPrivate::kMixRate);
+	}
+}
+
+
 // The first sounds of a game may be asked for from several windows at once: the first
 // conversions in a process must not trip over one another.
 TEST(SoundDecoderTest, DecodesOnManyThreadsAtOnceTheFirstTime)
