@@ -14,14 +14,7 @@ using Rows = std::vector<std::string>;
 // With sounds on, as a new player's game has them.
 class GamePlayTest : public GameTest {
 protected:
-	GamePlayTest() : GameTest(kStartLater) {}
-
-	void SetUp() override
-	{
-		GameTest::SetUp();
-		gPlaySounds = true;
-		BPrivate::ClearRecordedSounds();
-	}
+	GamePlayTest() : GameTest(kStartLater, kSoundsOn) {}
 
 	// Whether the window shows the face button with this sprite, and the counter and the
 	// timer with these digits.

@@ -33,13 +33,7 @@ TEST(AppTest, OnlyTheExactSingleArgumentTurnsCheatModeOn)
 // From a new player's globals, sounds on.
 class AppStartTest : public GameTest {
 protected:
-	AppStartTest() : GameTest(kStartLater) {}
-
-	void SetUp() override
-	{
-		GameTest::SetUp();
-		gPlaySounds = true;
-	}
+	AppStartTest() : GameTest(kStartLater, kSoundsOn) {}
 };
 
 TEST_F(AppStartTest, OpensExactlyTheMainWindowAtItsCorner)

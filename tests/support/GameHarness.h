@@ -322,20 +322,27 @@ private:
 	std::string fConfigDir;
 };
 
-// A test with the game on its own settings folder, without sound, from globals at their
-// start values. The game starts before each test, or with kStartLater when the test calls
-// fGame.Start() itself, once it has laid out what the game should find (settings, themes,
-// sounds on).
+// A test with the game on its own settings folder, from globals at their start values but
+// for the sounds, which are off unless kSoundsOn asks for a new player's sounds on. The game
+// starts before each test, or with kStartLater when the test calls fGame.Start() itself,
+// once it has laid out what the game should find (settings, themes).
 class GameTest : public testing::Test {
 protected:
 	enum StartMode { kStartAtSetUp, kStartLater };
+	enum SoundMode { kSoundsOff, kSoundsOn };
 
-	explicit GameTest(StartMode mode = kStartAtSetUp) : fStartMode(mode) {}
+	explicit GameTest(StartMode mode = kStartAtSetUp, SoundMode sounds = kSoundsOff)
+		:
+		fStartMode(mode),
+		fSounds(sounds)
+	{
+	}
 
 	void SetUp() override
 	{
 		ResetGlobals();
-		gPlaySounds = false;
+		gPlaySounds = fSounds == kSoundsOn;
+		BPrivate::ClearRecordedSounds();
 		if (fStartMode == kStartAtSetUp)
 			fGame.Start();
 	}
@@ -350,6 +357,7 @@ protected:
 
 private:
 	StartMode fStartMode;
+	SoundMode fSounds;
 };
 
 // A beginner board with one mine in the top-left and one in the bottom-right corner:

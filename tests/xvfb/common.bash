@@ -89,6 +89,19 @@ fail() {
 	exit 1
 }
 
+# Sets PYTHON to a Python that has Pillow (python3-pil): the system's, or the first python3
+# in PATH, which may be another one without it.
+need_pillow() {
+	local candidate
+	for candidate in /usr/bin/python3 python3; do
+		if "$candidate" -c "import PIL" >/dev/null 2>&1; then
+			PYTHON=$candidate
+			return 0
+		fi
+	done
+	fail "no Python with Pillow (python3-pil)"
+}
+
 need_tools() {
 	local tool
 	for tool in "$@"; do

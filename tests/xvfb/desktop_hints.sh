@@ -12,8 +12,7 @@ source "$here/common.bash"
 program="${2:?usage: desktop_hints.sh <game build folder> <tests build folder>}/xvfb_DesktopProgram"
 [ -x "$program" ] || fail "$program is not built"
 need_tools Xvfb xwininfo xdotool xprop
-PYTHON=/usr/bin/python3
-"$PYTHON" -c "import PIL" 2>/dev/null || fail "no Python with Pillow (python3-pil)"
+need_pillow
 
 icons="$here/../../resources/icons"
 

@@ -12,15 +12,7 @@ source "$here/common.bash"
 GAME="${1:?usage: game_click.sh <game build folder> [<tests build folder>]}/Talvane"
 [ -x "$GAME" ] || fail "no game at $GAME"
 need_tools Xvfb xdotool xwininfo import convert compare openbox xprop
-# The system's Python has Pillow (python3-pil); another python3 first in PATH may not.
-PYTHON=""
-for candidate in /usr/bin/python3 python3; do
-	if "$candidate" -c "import PIL" >/dev/null 2>&1; then
-		PYTHON=$candidate
-		break
-	fi
-done
-[ -n "$PYTHON" ] || fail "no Python with Pillow (python3-pil)"
+need_pillow
 OUT=${TALVANE_SHOTS:-$XVFB_TMP}
 mkdir -p "$OUT"
 

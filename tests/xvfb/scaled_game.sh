@@ -12,14 +12,7 @@ source "$here/common.bash"
 game="${1:?usage: scaled_game.sh <game build folder> <tests build folder>}/Talvane"
 [ -x "$game" ] || fail "$game is not built"
 need_tools Xvfb xwininfo xdotool import openbox xprop
-PYTHON=""
-for candidate in /usr/bin/python3 python3; do
-	if "$candidate" -c "import PIL" >/dev/null 2>&1; then
-		PYTHON=$candidate
-		break
-	fi
-done
-[ -n "$PYTHON" ] || fail "no Python with Pillow (python3-pil)"
+need_pillow
 
 export HOME="$XVFB_TMP/home"
 export XDG_CONFIG_HOME="$HOME/.config"
