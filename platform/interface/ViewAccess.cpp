@@ -3,6 +3,7 @@
 #include <View.h>
 #include <Window.h>
 
+#include <DebugChecks.h>
 #include <WindowPrivate.h>
 
 namespace BPrivate {
@@ -116,11 +117,21 @@ ViewAccess::VisibleRect(const BView* view)
 
 
 void
+ViewAccess::_CheckTouchable(const BWindow* window)
+{
+	DEBUG_CHECK(window->IsLocked() || !window->fRunning,
+		"a view of a shown window was touched without its window's lock");
+	(void)window;
+}
+
+
+void
 ViewAccess::InvalidateInWindow(BView* view, BRect rect)
 {
 	BWindow* window = view->fWindow;
 	if (window == NULL)
 		return;
+	_CheckTouchable(window);
 	BRect visible = VisibleRect(view);
 	if (!visible.IsValid())
 		return;
@@ -171,7 +182,10 @@ ViewAccess::FollowParent(BView* child, float dw, float dh)
 Painter*
 ViewAccess::BeginDrawing(BView* view)
 {
-	return view->fWindow != NULL ? view->fWindow->_BeginDrawing(view) : nullptr;
+	if (view->fWindow == NULL)
+		return nullptr;
+	_CheckTouchable(view->fWindow);
+	return view->fWindow->_BeginDrawing(view);
 }
 
 
@@ -187,15 +201,20 @@ Painter*
 ViewAccess::PainterSetUpFor(const BView* view)
 {
 	BWindow* window = view->fWindow;
-	return window != NULL && window->fPainterView == view ? window->fPainter : nullptr;
+	if (window == NULL)
+		return nullptr;
+	_CheckTouchable(window);
+	return window->fPainterView == view ? window->fPainter : nullptr;
 }
 
 
 void
 ViewAccess::GeometryChanged(BView* view)
 {
-	if (view->fWindow != NULL)
+	if (view->fWindow != NULL) {
+		_CheckTouchable(view->fWindow);
 		view->fWindow->_ForgetPainterView();
+	}
 }
 
 

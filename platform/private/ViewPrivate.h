@@ -12,7 +12,9 @@ namespace BPrivate {
 
 class Painter;
 
-// The window and its views work on each other's state through here.
+// The window and its views work on each other's state through here. Every call that reaches
+// the window of an attached view checks (in debug builds) that the window may be touched: by
+// the thread that holds its lock, or by anyone before its thread starts at the first Show().
 class ViewAccess {
 public:
 	// Gives a detached subtree to a window: handlers, hooks (AttachedToWindow parents
@@ -56,6 +58,7 @@ public:
 								bool visibleOnly = false);
 
 private:
+	static	void			_CheckTouchable(const BWindow* window);
 	static	void			_AttachTree(BView* view, BWindow* window);
 	static	void			_AllAttachedTree(BView* view);
 	static	void			_DetachTree(BView* view, BWindow* window);

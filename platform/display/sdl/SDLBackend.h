@@ -3,6 +3,7 @@
 
 #include "SDLSurface.h"
 
+#include <DebugChecks.h>
 #include <DisplayBackend.h>
 #include <InputMessages.h>
 #include <WindowMessages.h>
@@ -69,6 +70,12 @@ private:
 	typedef std::function<void()> Request;
 
 			bool			IsMainThread() const;
+			// Stops a debug build where work of the main thread's is done on another one.
+			// At the doors of that work: the four window operations the requests carry
+			// out, the event handling and the present pass.
+			void			CheckMainThread() const
+								{ DEBUG_CHECK(IsMainThread(),
+									"SDL display work off the main thread"); }
 			SurfaceRef		FindSurface(surface_id id);
 			// Carries a request out on the main thread: at once when called there, otherwise
 			// queued and the main thread woken. Requests run in the order they were made.

@@ -75,6 +75,7 @@ BPrivate::SDLBackend::Run(BApplication* application)
 void
 BPrivate::SDLBackend::HandleEvents(std::vector<SDL_Event>& events)
 {
+	CheckMainThread();
 	for (size_t i = 0; i < events.size(); i++) {
 		SDL_Event& event = events[i];
 		switch (event.type) {

@@ -92,6 +92,7 @@ BPrivate::SDLBackend::CreateRendererFor(SDL_Window* window)
 void
 BPrivate::SDLBackend::CreateWindow(const SurfaceRef& surface, const SurfaceSpec& spec)
 {
+	CheckMainThread();
 	BRect frame = spec.frame;
 	auto toInt = [](float value) {
 		return std::isfinite(value)
@@ -205,6 +206,7 @@ BPrivate::SDLBackend::ReleaseWindowObjects(SDLSurface& surface)
 void
 BPrivate::SDLBackend::DestroyWindow(const SurfaceRef& surface)
 {
+	CheckMainThread();
 	if (surface->shown)
 		HideWindow(surface);
 	if (fPressed == surface)
@@ -217,6 +219,7 @@ BPrivate::SDLBackend::DestroyWindow(const SurfaceRef& surface)
 void
 BPrivate::SDLBackend::ShowWindow(const SurfaceRef& surface)
 {
+	CheckMainThread();
 	if (surface->window == nullptr || surface->shown)
 		return;
 	surface->shown = true;
@@ -242,6 +245,7 @@ BPrivate::SDLBackend::ShowWindow(const SurfaceRef& surface)
 void
 BPrivate::SDLBackend::HideWindow(const SurfaceRef& surface)
 {
+	CheckMainThread();
 	if (surface->window == nullptr || !surface->shown)
 		return;
 	surface->shown = false;
@@ -298,6 +302,7 @@ BPrivate::SDLBackend::RestoreFocusAfterPopup()
 void
 BPrivate::SDLBackend::PresentDirtySurfaces()
 {
+	CheckMainThread();
 	fPresentPending.store(false);
 	uint64 handed;
 	{
