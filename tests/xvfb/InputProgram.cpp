@@ -5,7 +5,9 @@
 //     activated <0|1>
 //     wheel <dx> <dy>
 //     clipboard <text>                       (key "k": set and read back the clipboard)
-//     fields <kind> <name:type ...>          (once per kind of input message, sorted)
+//     contract <kind> ok                     (once per kind of message the display posts
+//                                            with the contract's fields)
+//     contract <kind> <what is wrong>        (for each one without them)
 // Key "p" opens a popup surface "Popup" at screen (400, 300), 100 x 80, which reports
 //     popup-key <bytes in hex>
 //     popup-down <x> <y>
@@ -203,10 +205,15 @@ private:
 			case B_MOUSE_MOVED: kind = "mouse-moved"; break;
 			case B_MOUSE_UP: kind = "mouse-up"; break;
 			case B_MOUSE_WHEEL_CHANGED: kind = "wheel"; break;
+			case B_WINDOW_ACTIVATED: kind = "activated"; break;
 			default: return;
 		}
-		if (fReported.insert(message->what).second)
-			Say("fields %s %s\n", kind, MessageFieldList(*message).c_str());
+		// Every one is checked against the contract (tests/support/MessageFields.h).
+		std::string problem = DisplayContractProblem(*message);
+		if (!problem.empty())
+			Say("contract %s %s\n", kind, problem.c_str());
+		else if (fReported.insert(message->what).second)
+			Say("contract %s ok\n", kind);
 	}
 
 	std::set<uint32> fReported;

@@ -59,10 +59,6 @@ last_key_is() {
 	[ "$(lines_of key | tail -n 1)" = "$1" ]
 }
 
-key_fields="be:surface:LONG bytes:CSTR key:LONG modifiers:LONG raw_char:LONG when:LLNG"
-mouse_fields="be:surface:LONG be:window_where:BPNT buttons:LONG modifiers:LONG screen_where:BPNT when:LLNG"
-wheel_fields="be:surface:LONG be:wheel_delta_x:FLOT be:wheel_delta_y:FLOT modifiers:LONG when:LLNG"
-
 run_once() {
 	label=$(wm_label "$1")
 	start_program env TALVANE_DISPLAY=sdl "$program"
@@ -211,15 +207,15 @@ wheel 0 -1"
 	wait_until 10 last_key_is "key 75 raw=117 mods=0" \
 		|| fail "[$label] the keys did not come back when the second window closed"
 
-	# Every input message carries exactly the fields the display contract lists, the ones the
-	# headless display's tests expect too.
-	local kind fields
-	for kind in "key-down $key_fields" "key-up $key_fields" "mouse-down $mouse_fields clicks:LONG" \
-			"mouse-moved $mouse_fields" "mouse-up $mouse_fields" "wheel $wheel_fields"; do
-		fields=$(echo "$kind" | tr ' ' '\n' | sed 1d | sort | tr '\n' ' ' | sed 's/ $//')
-		grep -qxF "fields ${kind%% *} $fields" "$XVFB_LOG" \
-			|| fail "[$label] the ${kind%% *} message's fields were: $(lines_of fields | grep " ${kind%% *} ")"
+	# Every input message carries exactly the fields of the display contract, the list the
+	# headless display's tests check too (tests/support/MessageFields.h).
+	local kind
+	for kind in key-down key-up mouse-down mouse-moved mouse-up wheel activated; do
+		grep -qxF "contract $kind ok" "$XVFB_LOG" \
+			|| fail "[$label] no $kind message with the contract's fields came"
 	done
+	grep '^contract ' "$XVFB_LOG" | grep -v ' ok$' \
+		&& fail "[$label] a message broke the display contract"
 
 	xdotool key z
 	wait_program 10 || fail "[$label] the program failed"
