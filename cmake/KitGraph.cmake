@@ -9,7 +9,8 @@
 set(TALVANE_KITS
   platform_kernel platform_storage talvane_resources platform_app platform_translation platform_media
   platform_render platform_display_common platform_interface platform_controls
-  platform_display_headless platform_display_sdl platform_display platform
+  platform_display_headless platform_display_sdl platform_display_wayland platform_display
+  platform
   talvane_test_main talvane_test_windows talvane_test_alerts talvane_test_headless)
 
 set(TALVANE_KIT_USES_platform_kernel "")
@@ -25,9 +26,12 @@ set(TALVANE_KIT_USES_platform_interface
 set(TALVANE_KIT_USES_platform_controls platform_interface)
 set(TALVANE_KIT_USES_platform_display_headless platform_interface platform_display_common)
 set(TALVANE_KIT_USES_platform_display_sdl platform_interface platform_display_common)
-set(TALVANE_KIT_USES_platform_display platform_display_headless platform_display_sdl)
+set(TALVANE_KIT_USES_platform_display_wayland platform_interface platform_display_common)
+set(TALVANE_KIT_USES_platform_display
+  platform_display_headless platform_display_sdl platform_display_wayland)
 set(TALVANE_KIT_USES_platform
-  platform_display platform_display_sdl platform_display_headless platform_controls
+  platform_display platform_display_sdl platform_display_wayland platform_display_headless
+  platform_controls
   platform_interface platform_display_common platform_render platform_media
   platform_translation platform_storage platform_app platform_kernel)
 # The test kit: a main and files for every kit; windows on the headless screen; alerts.
@@ -53,6 +57,7 @@ set(TALVANE_KIT_TESTS_platform_interface talvane_test_windows talvane_test_headl
 set(TALVANE_KIT_TESTS_platform_controls talvane_test_alerts talvane_test_headless
   talvane_resources)
 set(TALVANE_KIT_TESTS_platform_display_sdl talvane_test_main talvane_resources)
+set(TALVANE_KIT_TESTS_platform_display_wayland talvane_test_main talvane_resources)
 
 # Everything a library may reach: its row, and theirs.
 function(talvane_kit_closure out)

@@ -7,7 +7,10 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   libsdl2-dev libvorbis-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev
-  libjpeg62-turbo-dev zlib1g-dev libwayland-dev wayland-protocols libxkbcommon-dev
+  libjpeg62-turbo-dev zlib1g-dev
+  libwayland-dev wayland-protocols libwayland-bin libxkbcommon-dev libdecor-0-dev
+  # runtime: window frames on Wayland desktops that draw none (GNOME)
+  libdecor-0-plugin-1-cairo
   # runtime font fallback
   fonts-dejavu-core
   # tests, sanitizers, fuzzing, benchmarks

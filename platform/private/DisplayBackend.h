@@ -72,6 +72,12 @@ public:
 	virtual	void			SetSurfaceTitle(surface_id surface, const char* title) = 0;
 	virtual	void			MoveSurface(surface_id surface, BPoint leftTop) = 0;
 	virtual	void			ResizeSurface(surface_id surface, int32 width, int32 height) = 0;
+	// A popup opens from this rectangle (screen units; below it, or else beside its right
+	// edge), moved by offset from where the rectangle's corner puts it. A display that
+	// places popups itself keeps them next to it on the screen; the others use the frame.
+	virtual	void			SetPopupAnchor(surface_id surface, BRect anchor, bool below,
+								BPoint offset)
+								{ (void)surface; (void)anchor; (void)below; (void)offset; }
 	virtual	void			ShowSurface(surface_id surface) = 0;
 	virtual	void			HideSurface(surface_id surface) = 0;
 	virtual	void			ActivateSurface(surface_id surface) = 0;

@@ -49,12 +49,14 @@ BPrivate::SDLBackend::~SDLBackend()
 
 
 bool
-BPrivate::SDLBackend::Open()
+BPrivate::SDLBackend::Open(BString* failure)
 {
 	SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
 	SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 	SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
 	SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+	// A window left open must not keep the screen from blanking.
+	SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 	// Our hidden window must not count: closing the last real window is the program's business.
 	SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 	// Signals keep their ordinary meaning instead of becoming SDL_QUIT events.
@@ -69,17 +71,14 @@ BPrivate::SDLBackend::Open()
 	const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
 	fWindowSurfaces = renderDriver != nullptr && SDL_strcasecmp(renderDriver, "software") == 0;
 
-	BString failure;
-	if (!OpenSDLVideo(&failure)) {
-		fprintf(stderr, "%s: %s\n", program_invocation_short_name, failure.String());
+	if (!OpenSDLVideo(failure))
 		return false;
-	}
 	// SDL_WaitEventTimeout only really blocks while some window exists.
 	fKeepAlive = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
 	fEventType = SDL_RegisterEvents(1);
 	if (fKeepAlive == nullptr || fEventType == static_cast<uint32>(-1)) {
-		fprintf(stderr, "%s: cannot open the display (%s)\n", program_invocation_short_name,
-			SDL_GetError());
+		*failure = "";
+		*failure << "x11: cannot open the display (" << SDL_GetError() << ")";
 		if (fKeepAlive != nullptr)
 			SDL_DestroyWindow(fKeepAlive);
 		fKeepAlive = nullptr;
@@ -528,10 +527,10 @@ BPrivate::PrepareSDLDisplay()
 
 
 BPrivate::DisplayBackend*
-BPrivate::CreateSDLDisplay()
+BPrivate::CreateSDLDisplay(BString* failure)
 {
 	SDLBackend* backend = new SDLBackend;
-	if (!backend->Open()) {
+	if (!backend->Open(failure)) {
 		delete backend;
 		return nullptr;
 	}

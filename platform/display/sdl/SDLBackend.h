@@ -33,9 +33,9 @@ public:
 							SDLBackend();
 	virtual					~SDLBackend() override;
 
-			// Opens SDL's video subsystem; false (with the reason on standard error) when no
+			// Opens SDL's video subsystem; false, with the reason in failure, when no
 			// display can be had.
-			bool			Open();
+			bool			Open(BString* failure);
 
 	// DisplayBackend
 	virtual	const char*		Name() const override { return "sdl"; }

@@ -27,36 +27,15 @@ IsSet(const char* variable)
 }
 
 
-// Why a driver cannot work here before trying it, or null. Trying Wayland without a place to
-// find its socket makes libwayland print a warning of its own.
+// Why the X11 driver cannot work here before trying it, or null.
 const char*
 KnownFailure(const char* driver)
 {
 	if (!IsCompiledIn(driver))
 		return "not built into this SDL";
-	if (strcmp(driver, "x11") == 0 && !IsSet("DISPLAY"))
+	if (!IsSet("DISPLAY"))
 		return "DISPLAY is not set";
-	if (strcmp(driver, "wayland") == 0 && !IsSet("WAYLAND_DISPLAY")
-		&& !IsSet("XDG_RUNTIME_DIR"))
-		return "neither WAYLAND_DISPLAY nor XDG_RUNTIME_DIR is set";
 	return nullptr;
-}
-
-
-// SDL only says a driver is "not available" when it cannot connect.
-BString
-ConnectFailure(const char* driver)
-{
-	BString reason;
-	if (strcmp(driver, "x11") == 0)
-		reason << "cannot connect to DISPLAY=" << getenv("DISPLAY");
-	else if (strcmp(driver, "wayland") == 0) {
-		const char* display = getenv("WAYLAND_DISPLAY");
-		reason << "cannot connect to " << (display != nullptr && display[0] != '\0'
-			? display : "wayland-0");
-	} else
-		reason << SDL_GetError();
-	return reason;
 }
 
 }	// namespace
@@ -76,23 +55,20 @@ BPrivate::OpenSDLVideo(BString* failure)
 		return false;
 	}
 
-	static const char* const kDrivers[] = {"x11", "wayland"};
-	BString tried;
-	for (const char* driver : kDrivers) {
-		BString reason;
-		if (const char* known = KnownFailure(driver))
-			reason = known;
-		else {
-			SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-			if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-				return true;
-			reason = ConnectFailure(driver);
-		}
-		if (tried.Length() > 0)
-			tried << "; ";
-		tried << driver << ": " << reason;
+	// Only X11: SDL's Wayland driver cannot show our frames (it has no window surface), and
+	// the platform has a Wayland display of its own.
+	const char* driver = "x11";
+	BString reason;
+	if (const char* known = KnownFailure(driver))
+		reason = known;
+	else {
+		SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+		if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+			return true;
+		// SDL only says a driver is "not available" when it cannot connect.
+		reason << "cannot connect to DISPLAY=" << getenv("DISPLAY");
 	}
 	*failure = "";
-	*failure << "no display to show the windows on (tried " << tried << ")";
+	*failure << driver << ": " << reason;
 	return false;
 }

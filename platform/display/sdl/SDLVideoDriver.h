@@ -6,8 +6,8 @@
 namespace BPrivate {
 
 // Opens SDL's video subsystem with a driver that shows real windows: the one SDL_VIDEODRIVER
-// names, or else X11, then Wayland (never SDL's invisible fallbacks). False with what was
-// tried and why each failed, as one line's worth of text.
+// names, or else X11 (never SDL's invisible fallbacks). False with what was tried and why
+// it failed, as a part of one line.
 bool OpenSDLVideo(BString* failure);
 
 }	// namespace BPrivate

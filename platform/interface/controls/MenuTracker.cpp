@@ -179,6 +179,12 @@ MenuTracker::_OpenLevel(BMenu* menu, BRect anchor, bool below)
 
 	float left;
 	float top;
+	// Where the menu goes from its anchor's corner before the screen's edges count.
+	BPoint offset(0, 0);
+	if (!below) {
+		offset.x = -kSubmenuOverlap;
+		offset.y = -(menu->CountItems() > 0 ? menu->ItemAt(0)->Frame().top : 0);
+	}
 	if (below) {
 		left = anchor.left;
 		top = anchor.bottom + 1;
@@ -203,6 +209,7 @@ MenuTracker::_OpenLevel(BMenu* menu, BRect anchor, bool below)
 	surface_id surface = _Surface(depth, level.frame);
 	if (surface < 0)
 		return;
+	Display()->SetPopupAnchor(surface, anchor, below, offset);
 	fLevels.push_back(std::move(level));
 	_Render(depth);
 	Display()->ShowSurface(surface);
