@@ -376,6 +376,7 @@ BPrivate::WaylandBackend::Loop()
 			}
 		}
 		SettleFocus();
+		SettlePointer();
 		PointerFrame();
 		bool flushing = wl_display_flush(fDisplay) < 0 && errno == EAGAIN;
 		if (wl_display_get_error(fDisplay) != 0) {
@@ -516,6 +517,10 @@ BPrivate::WaylandBackend::DestroySurface(surface_id id)
 			fKeyboardSurface.reset();
 		if (fLeftSurface == surface)
 			fLeftSurface.reset();
+		if (fPointerLeft == surface)
+			fPointerLeft.reset();
+		if (fPressed == surface)
+			fPressed.reset();
 		std::lock_guard<std::mutex> locker(surface->frontLock);
 		surface->buffers.clear();
 	});

@@ -164,7 +164,9 @@ private:
 			int32			ToLogical(float units) const;
 
 	// display thread: input (WaylandInput.cpp)
-			void			SendMouse(const SurfaceRef& surface, uint32 what, int32 clicks);
+			void			SendMouse(const SurfaceRef& surface, uint32 what, int32 clicks,
+								bool away = false);
+			void			SettlePointer();
 			void			SetActive(const SurfaceRef& surface, bool active);
 			void			SettleFocus();
 			SurfaceRef		KeyTarget();
@@ -248,6 +250,8 @@ private:
 			std::map<wl_surface*, SurfaceRef> fMapped;
 			std::vector<SurfaceRef> fShownPopups;	// in the order they were shown
 			SurfaceRef		fPressed;			// got the press of the buttons held
+			SurfaceRef		fPointerLeft;		// left, unless another of its window's surfaces
+												// has the pointer now
 			SurfaceRef		fPointerSurface;	// under the pointer, or holding its grab
 			double			fPointerX = 0;		// surface-local, logical pixels
 			double			fPointerY = 0;

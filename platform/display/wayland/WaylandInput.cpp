@@ -212,13 +212,17 @@ BPrivate::WaylandBackend::SurfaceFor(wl_surface* surface)
 
 
 void
-BPrivate::WaylandBackend::SendMouse(const SurfaceRef& surface, uint32 what, int32 clicks)
+BPrivate::WaylandBackend::SendMouse(const SurfaceRef& surface, uint32 what, int32 clicks,
+	bool away)
 {
 	// Our pixels: the surface's place as the platform knows it, and the position in its
-	// buffer's pixels.
+	// buffer's pixels. Wayland does not say where a pointer went that left our surfaces:
+	// far from all of them, beyond any window or menu.
 	BPoint leftTop(surface->x * fScale, surface->y * fScale);
 	BPoint where(leftTop.x + std::floor(fPointerX * surface->bufferScale),
 		leftTop.y + std::floor(fPointerY * surface->bufferScale));
+	if (away)
+		where = BPoint(-1000000, -1000000);
 	BMessage message = fInput.Mouse(what, surface->id, where, leftTop, fButtons,
 		CurrentModifiers(), clicks);
 	Post(surface, message);
@@ -232,6 +236,9 @@ BPrivate::WaylandBackend::PointerEnter(uint32 serial, wl_surface* surface, doubl
 	fPointerSurface = SurfaceFor(surface);
 	fPointerX = x;
 	fPointerY = y;
+	// From one of a window's surfaces to another (a menu to its submenu): not left.
+	if (fPointerLeft && fPointerSurface && fPointerLeft->ownerKey == fPointerSurface->ownerKey)
+		fPointerLeft.reset();
 	if (fPointerSurface)
 		SendMouse(fPointerSurface, B_MOUSE_MOVED, 0);
 }
@@ -247,10 +254,20 @@ BPrivate::WaylandBackend::PointerLeave(wl_surface* surface)
 	// A held button's grab passes to a menu opened by the press: the release comes there.
 	if (fButtons != 0)
 		return;
-	// Its views learn they were left: the pointer is now just outside.
-	fPointerX = -1;
-	fPointerY = -1;
-	SendMouse(left, B_MOUSE_MOVED, 0);
+	// Its views learn they were left once the events at hand are in (SettlePointer).
+	fPointerLeft = left;
+}
+
+
+void
+BPrivate::WaylandBackend::SettlePointer()
+{
+	if (!fPointerLeft)
+		return;
+	SurfaceRef left = fPointerLeft;
+	fPointerLeft.reset();
+	if (left->shown)
+		SendMouse(left, B_MOUSE_MOVED, 0, true);
 }
 
 
@@ -298,14 +315,15 @@ BPrivate::WaylandBackend::PointerButton(uint32 serial, uint32, uint32 waylandBut
 	// To the window that got the press: where the pointer is when that is one of its
 	// surfaces (its menus), else just outside it.
 	SurfaceRef target = fPointerSurface;
+	bool away = false;
 	if (fPressed && (!target || target->ownerKey != fPressed->ownerKey)) {
 		target = fPressed;
-		fPointerX = fPointerY = -1;
+		away = true;
 	}
 	if (fButtons == 0)
 		fPressed.reset();
 	if (target)
-		SendMouse(target, B_MOUSE_UP, 0);
+		SendMouse(target, B_MOUSE_UP, 0, away);
 }
 
 

@@ -410,6 +410,8 @@ BPrivate::WaylandBackend::UnmapSurface(const SurfaceRef& surface)
 	surface->surface = nullptr;
 	if (fPointerSurface == surface && fButtons == 0)
 		fPointerSurface.reset();
+	if (fPointerLeft == surface)
+		fPointerLeft.reset();
 	if (surface->active)
 		SetActive(surface, false);
 	if (fKeyboardSurface == surface)
