@@ -214,6 +214,7 @@ BPrivate::WaylandBackend::Open(BString* failure)
 	if (!fScaleForced)
 		fScale = fOutputScale;
 	fInput.SetScale(fScale);
+	fWindowMessages.SetScale(fScale);
 	OutputChanged();
 
 	{
@@ -311,10 +312,7 @@ BPrivate::WaylandBackend::OutputChanged()
 		fScreenFrame = frame;
 	}
 	if (changed) {
-		BMessage message(B_SCREEN_CHANGED);
-		message.AddInt64("when", system_time());
-		message.AddRect("frame", frame);
-		message.AddInt32("mode", B_RGB32);
+		BMessage message = fWindowMessages.ScreenChanged(frame);
 		PostToAll(message);
 	}
 }

@@ -6,6 +6,7 @@
 
 #include <DisplayBackend.h>
 #include <InputMessages.h>
+#include <WindowMessages.h>
 #include <OS.h>
 
 #include <atomic>
@@ -247,6 +248,7 @@ private:
 
 			// display thread
 			InputMessageBuilder fInput;
+			WindowMessageBuilder fWindowMessages;	// set up by Open(), then only read
 			std::map<wl_surface*, SurfaceRef> fMapped;
 			std::vector<SurfaceRef> fShownPopups;	// in the order they were shown
 			SurfaceRef		fPressed;			// got the press of the buttons held

@@ -527,9 +527,7 @@ BPrivate::WaylandBackend::SetActive(const SurfaceRef& surface, bool active)
 	surface->active = active;
 	if (active)
 		surface->activation = ++fActivations;
-	BMessage message(B_WINDOW_ACTIVATED);
-	message.AddInt64("when", system_time());
-	message.AddBool("active", active);
+	BMessage message = fWindowMessages.Activated(active);
 	Post(surface, message);
 }
 

@@ -463,10 +463,7 @@ BPrivate::WaylandBackend::ToplevelSize(WaylandSurface& surface, int32 width, int
 	SurfaceRef ref = FindSurface(surface.id);
 	if (!ref)
 		return;
-	BMessage message(B_WINDOW_RESIZED);
-	message.AddInt64("when", system_time());
-	message.AddFloat("width", unitsWidth - 1);
-	message.AddFloat("height", unitsHeight - 1);
+	BMessage message = fWindowMessages.Resized(unitsWidth * fScale, unitsHeight * fScale);
 	Post(ref, message);
 }
 
@@ -480,7 +477,7 @@ BPrivate::WaylandBackend::CloseRequested(WaylandSurface& surface)
 	SurfaceRef ref = FindSurface(surface.id);
 	if (!ref)
 		return;
-	BMessage message(B_QUIT_REQUESTED);
+	BMessage message = fWindowMessages.QuitRequested();
 	Post(ref, message);
 }
 
