@@ -6,7 +6,8 @@
 std::vector<BPrivate::display_kind>
 BPrivate::DisplayOrder(const char* choice, bool waylandSession, bool runtimeFolder)
 {
-	bool x11 = choice != nullptr && strcmp(choice, "x11") == 0;
+	// "sdl" as the X11 display was called before there was another.
+	bool x11 = choice != nullptr && (strcmp(choice, "x11") == 0 || strcmp(choice, "sdl") == 0);
 	bool wayland = (choice != nullptr && strcmp(choice, "wayland") == 0)
 		|| (!x11 && waylandSession);
 	std::vector<display_kind> order;

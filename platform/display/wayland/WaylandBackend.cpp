@@ -32,6 +32,11 @@
 
 namespace {
 
+// Changes this large (pixels; a whole large board is 7 million) go from the window's
+// backing store straight into a buffer for the compositor: a copy that size costs
+// milliseconds before the compositor has the frame.
+const int64 kDirectPixels = 1 << 20;
+
 // A connection lost ends the game this long after, saved or not: nothing may hold it up.
 const int kLostGrace = 900;	// ms
 
@@ -628,6 +633,8 @@ BPrivate::WaylandBackend::Present(surface_id id, const uint8* bits, int32 width,
 	SurfaceRef surface = FindSurface(id);
 	if (!surface)
 		return;
+	if (PresentDirect(*surface, bits, width, height, bytesPerRow, rects, count))
+		return;
 	{
 		std::lock_guard<std::mutex> locker(surface->frontLock);
 		surface->front.CopyFrom(bits, width, height, bytesPerRow, rects, count);
@@ -637,6 +644,68 @@ BPrivate::WaylandBackend::Present(surface_id id, const uint8* bits, int32 width,
 		fHandedFrames++;
 	}
 	Wake();
+}
+
+
+bool
+BPrivate::WaylandBackend::PresentDirect(WaylandSurface& surface, const uint8* bits,
+	int32 width, int32 height, int32 bytesPerRow, const BRect* rects, int32 count)
+{
+	if (bits == nullptr || rects == nullptr || count <= 0 || bytesPerRow < width * 4)
+		return false;
+	std::vector<IntRect> dirtyBefore;
+	{
+		std::lock_guard<std::mutex> locker(surface.frontLock);
+		PresentedImage& front = surface.front;
+		if (!surface.takesDirect || surface.ready != nullptr || surface.frontBehind
+			|| width != front.Width() || height != front.Height())
+			return false;
+		int64 pixels = 0;
+		IntRect covered = front.Covered(rects, count, pixels);
+		if (pixels < kDirectPixels || covered.left > covered.right)
+			return false;
+		WaylandBuffer* chosen = nullptr;
+		for (auto& buffer : surface.buffers) {
+			if (!buffer->busy && buffer->width == width && buffer->height == height) {
+				chosen = buffer.get();
+				break;
+			}
+		}
+		if (chosen == nullptr)
+			return false;
+		// What it lacks of earlier frames and of what waits in the front image, from there;
+		// the change itself straight from the backing store.
+		std::vector<IntRect> damage = front.DirtyParts();
+		damage.push_back(covered);
+		for (auto& buffer : surface.buffers) {
+			if (buffer.get() != chosen)
+				buffer->AddStale(damage);
+		}
+		chosen->AddStale(front.DirtyParts());
+		chosen->CopyFrom(front.Row(0), front.BytesPerRow(), chosen->stale);
+		chosen->CopyFrom(bits, bytesPerRow, std::vector<IntRect>(1, covered));
+		chosen->stale.clear();
+		chosen->busy = true;
+		front.ClearDirty();
+		surface.ready = chosen;
+		surface.readyDamage = damage;
+		surface.frontBehind = true;
+		std::lock_guard<std::mutex> counting(fScreenLock);
+		fHandedFrames++;
+	}
+	Wake();
+	// The compositor has the change once the display thread commits it; the front image
+	// gets it meanwhile, as the picture later buffers are brought up to date from.
+	{
+		std::lock_guard<std::mutex> locker(surface.frontLock);
+		PresentedImage& front = surface.front;
+		dirtyBefore = front.DirtyParts();
+		front.CopyFrom(bits, width, height, bytesPerRow, rects, count);
+		front.SetDirtyParts(dirtyBefore);
+		surface.frontBehind = false;
+	}
+	Wake();
+	return true;
 }
 
 

@@ -141,6 +141,9 @@ private:
 
 			SurfaceRef		FindSurface(surface_id id);
 			SurfaceRef		SurfaceFor(wl_surface* surface);
+			bool			PresentDirect(WaylandSurface& surface, const uint8* bits,
+								int32 width, int32 height, int32 bytesPerRow,
+								const BRect* rects, int32 count);
 			// Carries a request out on the display thread, in the order the calls came.
 			void			Perform(Request request);
 			void			Wake();
@@ -159,6 +162,8 @@ private:
 			enum commit_result { kNothing, kCommitted, kWaiting };
 			void			CommitDirtySurfaces();
 			commit_result	CommitSurface(WaylandSurface& surface);
+			commit_result	FillBuffer(WaylandSurface& surface, WaylandBuffer** chosen,
+								std::vector<IntRect>* damage);
 			void			ResizeSurfaceNow(WaylandSurface& surface);
 			void			RequestActivation(const SurfaceRef& surface);
 			int32			BufferScaleFor(int32 width, int32 height) const;

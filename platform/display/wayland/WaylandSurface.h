@@ -40,6 +40,13 @@ struct WaylandSurface {
 	std::mutex			frontLock;
 	PresentedImage		front;
 	std::vector<std::unique_ptr<WaylandBuffer>> buffers;
+	// A large change goes straight from the window's backing store into a free buffer,
+	// which the display thread then commits as it is (see WaylandBackend::Present); the front
+	// image takes the change afterwards, and until then nothing is copied from it.
+	bool				takesDirect = false;	// shown and mapped: a buffer may be filled
+	WaylandBuffer*		ready = nullptr;		// filled, to be committed
+	std::vector<IntRect> readyDamage;
+	bool				frontBehind = false;
 
 	// display thread
 	wl_surface*			surface = nullptr;

@@ -399,6 +399,15 @@ BPrivate::WaylandBackend::UnmapSurface(const SurfaceRef& surface)
 		xdg_popup_destroy(surface->popup);
 	if (surface->xdgSurface != nullptr)
 		xdg_surface_destroy(surface->xdgSurface);
+	{
+		std::lock_guard<std::mutex> locker(surface->frontLock);
+		surface->takesDirect = false;
+		if (surface->ready != nullptr) {
+			// Never committed: its change is in the front image too, shown at the next map.
+			surface->ready->busy = false;
+			surface->ready = nullptr;
+		}
+	}
 	surface->decoration = nullptr;
 	surface->toplevel = nullptr;
 	surface->popup = nullptr;
@@ -586,51 +595,23 @@ BPrivate::WaylandBackend::CommitSurface(WaylandSurface& surface)
 		PresentedImage& front = surface.front;
 		width = front.Width();
 		height = front.Height();
-		// Until the window has drawn, nothing is shown: no empty first frame.
-		if (width == 0 || height == 0)
-			return kNothing;
-		bool whole = !surface.mapped;
-		if (!front.HasDirty() && !whole)
-			return kNothing;
-		if (!surface.shown || !surface.configured || surface.surface == nullptr)
-			return surface.shown ? kWaiting : kNothing;
-
-		auto& buffers = surface.buffers;
-		buffers.erase(std::remove_if(buffers.begin(), buffers.end(),
-			[width, height](const std::unique_ptr<WaylandBuffer>& buffer) {
-				return !buffer->busy && (buffer->width != width || buffer->height != height);
-			}), buffers.end());
-		for (auto& buffer : buffers) {
-			if (!buffer->busy && buffer->width == width) {
-				chosen = buffer.get();
-				break;
+		if (surface.ready != nullptr) {
+			// Filled by the window's thread: shown as it is.
+			chosen = surface.ready;
+			damage.swap(surface.readyDamage);
+			surface.ready = nullptr;
+			if (!surface.shown || surface.surface == nullptr) {
+				chosen->busy = false;
+				return kNothing;
 			}
+			width = chosen->width;
+			height = chosen->height;
+		} else {
+			commit_result waiting = FillBuffer(surface, &chosen, &damage);
+			if (chosen == nullptr)
+				return waiting;
 		}
-		if (chosen == nullptr) {
-			size_t sameSize = std::count_if(buffers.begin(), buffers.end(),
-				[width, height](const std::unique_ptr<WaylandBuffer>& buffer) {
-					return buffer->width == width && buffer->height == height;
-				});
-			if (sameSize >= kBuffersPerSurface)
-				return kWaiting;	// until the compositor gives one back
-			auto buffer = std::make_unique<WaylandBuffer>();
-			if (!buffer->Create(fShm, width, height))
-				return kWaiting;
-			wl_buffer_add_listener(buffer->buffer, &kBufferListener, &surface);
-			chosen = buffer.get();
-			buffers.push_back(std::move(buffer));
-		}
-
-		if (whole)
-			damage.assign(1, IntRect{ 0, 0, width - 1, height - 1 });
-		else
-			damage = front.DirtyParts();
-		for (auto& buffer : buffers)
-			buffer->AddStale(damage);
-		chosen->CopyFrom(front.Row(0), front.BytesPerRow(), chosen->stale);
-		chosen->stale.clear();
-		chosen->busy = true;
-		front.ClearDirty();
+		surface.takesDirect = true;
 	}
 
 	int32 scale = BufferScaleFor(width, height);
@@ -652,6 +633,68 @@ BPrivate::WaylandBackend::CommitSurface(WaylandSurface& surface)
 		if (ref)
 			RequestActivation(ref);
 	}
+	return kCommitted;
+}
+
+
+// Brings a free buffer up to date from the front image. frontLock held; *chosen stays null
+// when there is nothing to show or no buffer free.
+BPrivate::WaylandBackend::commit_result
+BPrivate::WaylandBackend::FillBuffer(WaylandSurface& surface, WaylandBuffer** chosen,
+	std::vector<IntRect>* damage)
+{
+	PresentedImage& front = surface.front;
+	int32 width = front.Width();
+	int32 height = front.Height();
+	// Until the window has drawn, nothing is shown: no empty first frame.
+	if (width == 0 || height == 0)
+		return kNothing;
+	bool whole = !surface.mapped;
+	if (!front.HasDirty() && !whole)
+		return kNothing;
+	if (!surface.shown || !surface.configured || surface.surface == nullptr)
+		return surface.shown ? kWaiting : kNothing;
+	if (surface.frontBehind)
+		return kWaiting;	// the window's thread is bringing it up to date
+
+	auto& buffers = surface.buffers;
+	buffers.erase(std::remove_if(buffers.begin(), buffers.end(),
+		[width, height](const std::unique_ptr<WaylandBuffer>& buffer) {
+			return !buffer->busy && (buffer->width != width || buffer->height != height);
+		}), buffers.end());
+	WaylandBuffer* found = nullptr;
+	for (auto& buffer : buffers) {
+		if (!buffer->busy && buffer->width == width) {
+			found = buffer.get();
+			break;
+		}
+	}
+	if (found == nullptr) {
+		size_t sameSize = std::count_if(buffers.begin(), buffers.end(),
+			[width, height](const std::unique_ptr<WaylandBuffer>& buffer) {
+				return buffer->width == width && buffer->height == height;
+			});
+		if (sameSize >= kBuffersPerSurface)
+			return kWaiting;	// until the compositor gives one back
+		auto buffer = std::make_unique<WaylandBuffer>();
+		if (!buffer->Create(fShm, width, height))
+			return kWaiting;
+		wl_buffer_add_listener(buffer->buffer, &kBufferListener, &surface);
+		found = buffer.get();
+		buffers.push_back(std::move(buffer));
+	}
+
+	if (whole)
+		damage->assign(1, IntRect{ 0, 0, width - 1, height - 1 });
+	else
+		*damage = front.DirtyParts();
+	for (auto& buffer : buffers)
+		buffer->AddStale(*damage);
+	found->CopyFrom(front.Row(0), front.BytesPerRow(), found->stale);
+	found->stale.clear();
+	found->busy = true;
+	front.ClearDirty();
+	*chosen = found;
 	return kCommitted;
 }
 

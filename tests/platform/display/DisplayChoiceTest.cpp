@@ -22,6 +22,7 @@ const ChoiceCase kCases[] = {
 	{ "x11 asked in a Wayland session", "x11", true, true, { DISPLAY_X11, DISPLAY_WAYLAND } },
 	{ "wayland asked in an X11 session", "wayland", false, false,
 		{ DISPLAY_WAYLAND, DISPLAY_X11 } },
+	{ "sdl asked in a Wayland session", "sdl", true, true, { DISPLAY_X11, DISPLAY_WAYLAND } },
 	{ "an unknown choice", "quartz", true, true, { DISPLAY_WAYLAND, DISPLAY_X11 } },
 	{ "an empty choice", "", false, true, { DISPLAY_X11, DISPLAY_WAYLAND } },
 };
