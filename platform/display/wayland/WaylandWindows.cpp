@@ -452,7 +452,10 @@ BPrivate::WaylandBackend::Configured(WaylandSurface& surface)
 	surface.configured = true;
 	if (first && surface.popup == nullptr)
 		DescribeToplevel(surface);
-	CommitSurface(surface);
+	// An acknowledged configure counts with the next commit (and libdecor's frame with
+	// it): one comes now, with a buffer when something changed.
+	if (CommitSurface(surface) != kCommitted && surface.mapped && surface.surface != nullptr)
+		wl_surface_commit(surface.surface);
 }
 
 
