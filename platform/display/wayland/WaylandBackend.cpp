@@ -417,6 +417,7 @@ BPrivate::WaylandBackend::Loop()
 		RunRequests();
 		RepeatKeys();
 		CommitDirtySurfaces();
+		RefreshSpareBuffers();
 	}
 }
 

@@ -161,6 +161,7 @@ private:
 			void			PostOutsideClick(const SurfaceRef& surface);
 			enum commit_result { kNothing, kCommitted, kWaiting };
 			void			CommitDirtySurfaces();
+			void			RefreshSpareBuffers();
 			commit_result	CommitSurface(WaylandSurface& surface);
 			commit_result	FillBuffer(WaylandSurface& surface, WaylandBuffer** chosen,
 								std::vector<IntRect>* damage);

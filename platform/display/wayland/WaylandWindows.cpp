@@ -22,6 +22,10 @@ namespace {
 // Buffers per surface: one the compositor shows, one to draw the next frame into.
 const size_t kBuffersPerSurface = 2;
 
+// A spare buffer missing this many pixels of the picture is brought up to date while nothing
+// else happens, this many at a time, so that the next small change does not wait for it.
+const int64 kRefreshPixels = 1 << 18;
+
 
 BPrivate::WaylandSurface*
 SurfaceOf(void* data)
@@ -699,6 +703,54 @@ BPrivate::WaylandBackend::FillBuffer(WaylandSurface& surface, WaylandBuffer** ch
 	front.ClearDirty();
 	*chosen = found;
 	return kCommitted;
+}
+
+
+void
+BPrivate::WaylandBackend::RefreshSpareBuffers()
+{
+	std::vector<SurfaceRef> surfaces;
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		for (auto& entry : fSurfaces)
+			surfaces.push_back(entry.second);
+	}
+	for (const SurfaceRef& surface : surfaces) {
+		// A piece at a time under the lock, which a window's present may need meanwhile.
+		while (true) {
+			std::lock_guard<std::mutex> locker(surface->frontLock);
+			PresentedImage& front = surface->front;
+			if (surface->frontBehind || surface->ready != nullptr || front.HasDirty())
+				break;
+			WaylandBuffer* spare = nullptr;
+			for (auto& buffer : surface->buffers) {
+				if (buffer->busy || buffer->width != front.Width()
+					|| buffer->height != front.Height() || buffer->stale.empty())
+					continue;
+				int64 missing = 0;
+				for (const IntRect& rect : buffer->stale) {
+					missing += int64(rect.right - rect.left + 1)
+						* (rect.bottom - rect.top + 1);
+				}
+				if (missing >= kRefreshPixels) {
+					spare = buffer.get();
+					break;
+				}
+			}
+			if (spare == nullptr)
+				break;
+			IntRect& rect = spare->stale.front();
+			int32 rows = std::max<int32>(1, static_cast<int32>(kRefreshPixels
+				/ std::max<int32>(1, rect.right - rect.left + 1)));
+			IntRect piece = rect;
+			piece.bottom = std::min(rect.bottom, rect.top + rows - 1);
+			spare->CopyFrom(front.Row(0), front.BytesPerRow(),
+				std::vector<IntRect>(1, piece));
+			rect.top = piece.bottom + 1;
+			if (rect.top > rect.bottom)
+				spare->stale.erase(spare->stale.begin());
+		}
+	}
 }
 
 
