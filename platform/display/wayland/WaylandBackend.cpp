@@ -13,6 +13,7 @@
 #include <Message.h>
 #include <Messenger.h>
 #include <PixelCount.h>
+#include <ProgramIdentity.h>
 #include <WaylandDisplay.h>
 
 #include <algorithm>
@@ -211,11 +212,9 @@ BPrivate::WaylandBackend::Open(BString* failure)
 	fOutputScale = 1;
 	for (const auto& output : fOutputs)
 		fOutputScale = std::max(fOutputScale, output->scale);
-	const char* forced = getenv("TALVANE_SCALE");
-	const char* gdk = getenv("GDK_SCALE");
 	// The variables win when they hold a scale: then no resource changes the answer.
-	fScale = ParseDisplayScale(forced, gdk, "Xft.dpi: 96");
-	fScaleForced = fScale == ParseDisplayScale(forced, gdk, "Xft.dpi: 384");
+	fScale = DisplayScaleFromEnvironment("Xft.dpi: 96");
+	fScaleForced = fScale == DisplayScaleFromEnvironment("Xft.dpi: 384");
 	if (!fScaleForced)
 		fScale = fOutputScale;
 	fInput.SetScale(fScale);
@@ -438,7 +437,7 @@ BPrivate::WaylandBackend::Lost(const char* why)
 	} else
 		reason = error != 0 ? strerror(error) : "the connection closed";
 	fprintf(stderr, "%s: lost the connection to the Wayland compositor (%s)\n",
-		program_invocation_short_name, reason.String());
+		ProgramName().String(), reason.String());
 
 	{
 		std::lock_guard<std::mutex> locker(fLock);

@@ -48,9 +48,6 @@ struct xkb_state;
 
 namespace BPrivate {
 
-// The application's id for the desktop: the name of its desktop entry.
-BString WaylandAppID();
-
 // A native Wayland display on libwayland-client. One thread of its own (the display thread)
 // owns the connection and every Wayland object: it waits on the compositor's socket and on
 // the requests other threads queue for it together, never polling. Window threads hand

@@ -30,7 +30,7 @@ bool
 BPrivate::WaylandBuffer::Create(wl_shm* shm, int32 newWidth, int32 newHeight)
 {
 	size_t bytes = static_cast<size_t>(newWidth) * newHeight * 4;
-	int fd = memfd_create("talvane-frame", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+	int fd = memfd_create("frame", MFD_CLOEXEC | MFD_ALLOW_SEALING);
 	if (fd < 0)
 		return false;
 	if (ftruncate(fd, static_cast<off_t>(bytes)) != 0) {

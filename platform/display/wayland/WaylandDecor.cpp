@@ -4,6 +4,8 @@
 #include "WaylandBackend.h"
 #include "WaylandProtocols.h"
 
+#include <ProgramIdentity.h>
+
 #include <cstdio>
 
 #include <libdecor.h>
@@ -14,7 +16,7 @@ namespace {
 void
 DecorError(libdecor*, libdecor_error, const char* message)
 {
-	fprintf(stderr, "%s: window decorations: %s\n", program_invocation_short_name,
+	fprintf(stderr, "%s: window decorations: %s\n", BPrivate::ProgramName().String(),
 		message != nullptr ? message : "failed");
 }
 
@@ -101,7 +103,7 @@ BPrivate::WaylandBackend::DescribeDecorated(WaylandSurface& surface)
 {
 	libdecor_frame* frame = surface.frame;
 	libdecor_frame_set_title(frame, surface.spec.title.String());
-	BString id = WaylandAppID();
+	BString id = DesktopId();
 	if (!id.IsEmpty())
 		libdecor_frame_set_app_id(frame, id.String());
 	if (!surface.spec.resizable) {

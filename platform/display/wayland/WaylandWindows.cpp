@@ -8,6 +8,7 @@
 #include <InterfaceDefs.h>
 #include <Application.h>
 #include <Message.h>
+#include <ProgramIdentity.h>
 #include <OS.h>
 
 #include <algorithm>
@@ -165,27 +166,6 @@ const xdg_activation_token_v1_listener kActivationListener = { ActivationDone };
 }	// namespace
 
 
-// The desktop entry's name: the application's signature ends in it, after the vendor
-// (application/x-vnd.<vendor>-<Name>), in lower case as the entry's file name is.
-BString
-BPrivate::WaylandAppID()
-{
-	BString id;
-	const char* signature = be_app != nullptr ? be_app->Signature() : nullptr;
-	if (signature == nullptr || signature[0] == '\0')
-		return id;
-	const char* name = strrchr(signature, '/');
-	name = name != nullptr ? name + 1 : signature;
-	if (const char* dash = strrchr(name, '-'))
-		name = dash + 1;
-	if (const char* dot = strrchr(name, '.'))
-		name = dot + 1;
-	for (const char* c = name; *c != '\0'; c++)
-		id += static_cast<char>(tolower(static_cast<unsigned char>(*c)));
-	return id;
-}
-
-
 int32
 BPrivate::WaylandBackend::BufferScaleFor(int32 width, int32 height) const
 {
@@ -261,7 +241,7 @@ BPrivate::WaylandBackend::DescribeToplevel(WaylandSurface& surface)
 	if (toplevel == nullptr)
 		return;
 	xdg_toplevel_set_title(toplevel, surface.spec.title.String());
-	BString id = WaylandAppID();
+	BString id = DesktopId();
 	if (!id.IsEmpty())
 		xdg_toplevel_set_app_id(toplevel, id.String());
 	if (!surface.spec.resizable) {
@@ -773,7 +753,7 @@ BPrivate::WaylandBackend::RequestActivation(const SurfaceRef& surface)
 		xdg_activation_token_v1_set_serial(token, fInputSerial, fSeat);
 	if (fKeyboardSurface && fKeyboardSurface->surface != nullptr)
 		xdg_activation_token_v1_set_surface(token, fKeyboardSurface->surface);
-	BString id = WaylandAppID();
+	BString id = DesktopId();
 	if (!id.IsEmpty())
 		xdg_activation_token_v1_set_app_id(token, id.String());
 	xdg_activation_token_v1_commit(token);
