@@ -495,6 +495,8 @@ BPrivate::WaylandBackend::CreateSurface(const SurfaceSpec& spec, BLooper* owner)
 		surface->id = fNextID++;
 		fSurfaces[surface->id] = surface;
 	}
+	if (spec.kind != SURFACE_POPUP)
+		Perform([this, surface]() { PrepareToplevel(surface); });
 	return surface->id;
 }
 

@@ -150,7 +150,10 @@ private:
 
 	// display thread: windows (WaylandWindows.cpp)
 			void			MapSurface(const SurfaceRef& surface);
+			void			PrepareToplevel(const SurfaceRef& surface);
+			bool			UsesDecorLibrary(const WaylandSurface& surface);
 			void			MapToplevel(const SurfaceRef& surface);
+			void			CreateToplevel(const SurfaceRef& surface);
 			void			MapPopup(const SurfaceRef& surface);
 			void			UnmapSurface(const SurfaceRef& surface);
 			void			DescribeToplevel(WaylandSurface& surface);

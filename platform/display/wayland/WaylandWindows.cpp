@@ -198,17 +198,52 @@ BPrivate::WaylandBackend::MapSurface(const SurfaceRef& surface)
 
 
 void
+BPrivate::WaylandBackend::PrepareToplevel(const SurfaceRef& surface)
+{
+	// Made ahead, while the window is still being built: the compositor's first configure
+	// then comes before the window is shown, not after. libdecor maps its frames at once, so
+	// those wait for the show.
+	if (surface->surface != nullptr || surface->spec.kind == SURFACE_POPUP
+		|| UsesDecorLibrary(*surface))
+		return;
+	CreateToplevel(surface);
+}
+
+
+bool
+BPrivate::WaylandBackend::UsesDecorLibrary(const WaylandSurface& surface)
+{
+	return fDecorationManager == nullptr && surface.spec.kind == SURFACE_TITLED
+		&& OpenDecorLibrary();
+}
+
+
+void
 BPrivate::WaylandBackend::MapToplevel(const SurfaceRef& surface)
 {
-	surface->surface = wl_compositor_create_surface(fCompositor);
-	fMapped[surface->surface] = surface;
-	surface->shown = true;
-	surface->configured = surface->mapped = false;
-	if (fDecorationManager == nullptr && surface->spec.kind == SURFACE_TITLED
-		&& OpenDecorLibrary()) {
+	if (surface->surface == nullptr && UsesDecorLibrary(*surface)) {
+		surface->surface = wl_compositor_create_surface(fCompositor);
+		fMapped[surface->surface] = surface;
+		surface->shown = true;
+		surface->configured = surface->mapped = false;
 		MapDecorated(surface);
 		return;
 	}
+	if (surface->surface == nullptr)
+		CreateToplevel(surface);
+	surface->shown = true;
+	// Configured already when it was made ahead: the first buffer can go at once.
+	if (surface->configured)
+		CommitSurface(*surface);
+}
+
+
+void
+BPrivate::WaylandBackend::CreateToplevel(const SurfaceRef& surface)
+{
+	surface->surface = wl_compositor_create_surface(fCompositor);
+	fMapped[surface->surface] = surface;
+	surface->configured = surface->mapped = false;
 	surface->xdgSurface = xdg_wm_base_get_xdg_surface(fWmBase, surface->surface);
 	xdg_surface_add_listener(surface->xdgSurface, &kXdgSurfaceListener, surface.get());
 	surface->toplevel = xdg_surface_get_toplevel(surface->xdgSurface);
@@ -225,7 +260,7 @@ BPrivate::WaylandBackend::MapToplevel(const SurfaceRef& surface)
 				: ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
 	}
 	// No buffer yet: the compositor answers with the first configure, and the first buffer
-	// committed holds the drawn window.
+	// committed, once shown, holds the drawn window.
 	wl_surface_commit(surface->surface);
 }
 
@@ -356,7 +391,7 @@ BPrivate::WaylandBackend::MapPopup(const SurfaceRef& surface)
 void
 BPrivate::WaylandBackend::UnmapSurface(const SurfaceRef& surface)
 {
-	if (!surface->shown)
+	if (!surface->shown && surface->surface == nullptr)
 		return;
 	// Popups go from the top down: one opened on this one first, and a window's menus
 	// before the window.
