@@ -24,8 +24,8 @@ PYTHON=/usr/bin/python3
 [ -x "$PYTHON" ] || PYTHON=python3
 
 # Everything the compositor's user runs is copied where it can read it.
-game_dir=$(stage game "$GAME" "$(dirname "$GAME")/themes")
-floors=$(stage floors "$FLOOR_WAYLAND_BARE" "$FLOOR_WAYLAND_FULL" "$FLOOR_PNG")
+game_dir=$(stage game "$GAME" "$(dirname "$GAME")/themes") || exit 1
+floors=$(stage floors "$FLOOR_WAYLAND_BARE" "$FLOOR_WAYLAND_FULL" "$FLOOR_PNG") || exit 1
 start_sway 1024x768 1
 export MEASURE_SWAYSOCK=$SWAYSOCK_PATH
 # The command prefix that runs a program as the compositor's user, one argument a line.
@@ -33,7 +33,10 @@ wayland_command
 export MEASURE_PREFIX
 MEASURE_PREFIX=$(printf '%s\n' "${WL_COMMAND[@]}")
 export MEASURE_INPUT=""
-[ -n "${TESTS_BUILD:-}" ] && MEASURE_INPUT=$(stage measure-input "$TESTS_BUILD/wayland_virtual_input")/wayland_virtual_input
+if [ -n "${TESTS_BUILD:-}" ]; then
+	MEASURE_INPUT=$(stage measure-input "$TESTS_BUILD/wayland_virtual_input")/wayland_virtual_input \
+		|| exit 1
+fi
 unset TALVANE_DISPLAY
 
 echo "On Wayland: a headless sway, output 1024x768 at scale 1"

@@ -25,7 +25,8 @@ source "$(dirname "$(realpath "$0")")/../tests/wayland/common.bash"
 need_sway
 files=("$program")
 [ -d "$(dirname "$program")/themes" ] && files+=("$(dirname "$program")/themes")
-staged=$(stage program "${files[@]}")/$(basename "$program")
+staged=$(stage program "${files[@]}") || exit 1
+staged=$staged/$(basename "$program")
 start_sway "$size" "$scale"
 wayland_command "$staged" "$@"
 "${WL_COMMAND[@]}"

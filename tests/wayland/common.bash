@@ -332,7 +332,7 @@ WL_INPUT_PID=""
 
 start_virtual_input() {
 	local tool
-	tool=$(stage input "${TESTS_BUILD:?the tests build folder}/wayland_virtual_input")/wayland_virtual_input
+	tool=$(stage input "${TESTS_BUILD:?the tests build folder}/wayland_virtual_input")/wayland_virtual_input || exit 1
 	wayland_command "$tool"
 	coproc WL_INPUT { exec "${WL_COMMAND[@]}" 2>"$WL_TMP/input.log"; }
 	WL_PIDS+=("$WL_INPUT_PID")
@@ -430,8 +430,9 @@ fresh_config() {
 # Copies the game, or a test program, with the themes it finds beside itself; prints its path.
 #   stage_game <game build folder> [program]
 stage_game() {
-	local program=${2:-$1/Talvane}
-	echo "$(stage "game-$(basename "$program")" "$program" "$1/themes")/$(basename "$program")"
+	local program=${2:-$1/Talvane} folder
+	folder=$(stage "game-$(basename "$program")" "$program" "$1/themes") || exit 1
+	echo "$folder/$(basename "$program")"
 }
 
 # Prints the layout point "x y" at the middle of a tile of the beginner board in the window

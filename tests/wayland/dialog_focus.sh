@@ -12,7 +12,7 @@ TESTS_BUILD=${2:?usage: dialog_focus.sh <game build folder> <tests build folder>
 need_sway jq wtype
 # The main window on a board one flag short of a win (the last mine at tile (1, 1)); it prints
 # "best <name>" once a name is stored.
-program=$(stage_game "$GAME_DIR" "$TESTS_BUILD/xvfb_DesktopProgram")
+program=$(stage_game "$GAME_DIR" "$TESTS_BUILD/xvfb_DesktopProgram") || exit 1
 
 # The ids of the shown windows titled Talvane.
 talvane_ids() {

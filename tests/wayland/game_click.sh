@@ -13,7 +13,7 @@ GAME_DIR=${1:?usage: game_click.sh <game build folder> <tests build folder>}
 TESTS_BUILD=${2:?usage: game_click.sh <game build folder> <tests build folder>}
 need_sway jq grim
 find_python
-game=$(stage_game "$GAME_DIR")
+game=$(stage_game "$GAME_DIR") || exit 1
 
 start_sway 1024x768 1
 start_program XDG_CONFIG_HOME="$(fresh_config click)" "$game"

@@ -10,7 +10,7 @@ source "$here/common.bash"
 GAME_DIR=${1:?usage: game_quit.sh <game build folder> <tests build folder>}
 TESTS_BUILD=${2:?usage: game_quit.sh <game build folder> <tests build folder>}
 need_sway jq
-game=$(stage_game "$GAME_DIR")
+game=$(stage_game "$GAME_DIR") || exit 1
 
 start_sway 1024x768 1
 config=$(fresh_config term)

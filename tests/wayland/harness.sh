@@ -12,7 +12,7 @@ source "$here/common.bash"
 TESTS_BUILD=${2:?usage: harness.sh <game build folder> <tests build folder>}
 need_sway jq grim wtype
 find_python
-probe=$(stage probe "$TESTS_BUILD/wayland_input_probe")/wayland_input_probe
+probe=$(stage probe "$TESTS_BUILD/wayland_input_probe")/wayland_input_probe || exit 1
 
 # The probe's pattern (bench/floor/FloorPattern.c): which grey a surface point shows.
 expected_grey() {

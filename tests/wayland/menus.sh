@@ -12,7 +12,7 @@ GAME_DIR=${1:?usage: menus.sh <game build folder> <tests build folder>}
 TESTS_BUILD=${2:?usage: menus.sh <game build folder> <tests build folder>}
 need_sway jq grim
 find_python
-game=$(stage_game "$GAME_DIR")
+game=$(stage_game "$GAME_DIR") || exit 1
 
 # The menu look: a bar 21 units high, titles from 4 units in, items 22 units high below a pad of
 # 4, separators 9.

@@ -12,7 +12,7 @@ GAME_DIR=${1:?usage: scaled_game.sh <game build folder> <tests build folder>}
 TESTS_BUILD=${2:?usage: scaled_game.sh <game build folder> <tests build folder>}
 need_sway jq grim
 find_python
-game=$(stage_game "$GAME_DIR")
+game=$(stage_game "$GAME_DIR") || exit 1
 BAR=21
 
 # Runs the game at a scale; leaves its content rectangle in output pixels in PIXEL_RECT and
