@@ -26,13 +26,13 @@ cmake --build --preset asan
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
 LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  ctest --preset asan -j "$jobs" -LE 'xvfb|wayland'
+  ctest --preset asan -j "$jobs" -LE '^(xvfb|wayland)$'
 
 step "thread sanitizer"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan
 TSAN_OPTIONS="suppressions=$root/tests/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1" \
-  ctest --preset tsan -j "$jobs" -LE 'xvfb|wayland'
+  ctest --preset tsan -j "$jobs" -LE '^(xvfb|wayland)$'
 
 step "fuzzing"
 "$root/scripts/fuzz.sh" 60
