@@ -23,7 +23,7 @@ packages=(
   appstream groff-base man-db bsdextrautils
   # the Debian package (scripts/package.sh): its tools, the build dependencies that
   # debian/control names apart from those above, and the checks of what it holds
-  build-essential debhelper dpkg-dev lintian libjpeg-dev libwayland-bin desktop-file-utils
+  build-essential debhelper dpkg-dev lintian libjpeg-dev desktop-file-utils
 )
 
 sudo=""

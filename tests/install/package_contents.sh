@@ -22,7 +22,8 @@ trap 'rm -rf "$root"' EXIT
 version=$(dpkg-deb -f "$deb" Version)
 [ "$(basename "$deb")" = "talvane_${version}_amd64.deb" ] || fail "the file is named $(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsdl2-2.0-0 libc6; do
+# The libraries dh_shlibdeps finds, and the plugin that draws window frames on GNOME.
+for library in libsdl2-2.0-0 libwayland-client0 libc6 libdecor-0-plugin-1-cairo; do
 	grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
