@@ -16,7 +16,7 @@ packages=(
   # tests, sanitizers, fuzzing, benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # real-display tests
-  xvfb xdotool x11-utils imagemagick openbox python3-pil strace
+  xvfb xdotool x11-utils imagemagick openbox python3-pil strace libxtst-dev libxss-dev
   # real-display tests on Wayland: a headless compositor, screenshots, typing, its tree as JSON
   sway grim wtype jq
   # the installed tree's metainfo check, the manual page check

@@ -61,6 +61,9 @@ BPrivate::SDLBackend::Open(BString* failure)
 	SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 	// Signals keep their ordinary meaning instead of becoming SDL_QUIT events.
 	SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+	// A puzzle left open must let the screen blank and lock; SDL holds the screen saver off
+	// by default.
+	SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 	// Our frames are CPU pixels already: blitting them straight to the window starts three
 	// times faster and needs a sixth of the memory of a GL renderer, which would load a whole
 	// GL stack (on machines without a GPU, a software one with LLVM) to copy a few hundred
