@@ -4,6 +4,7 @@
 #include "SDLBackend.h"
 #include "SDLVideoDriver.h"
 #include "X11Desktop.h"
+#include "X11Events.h"
 
 #include <ComposeCache.h>
 #include <DisplayScale.h>
@@ -90,7 +91,7 @@ BPrivate::SDLBackend::Open(BString* failure)
 	}
 	SDL_StartTextInput();
 	X11SurviveGoneWindows();
-	X11WatchUserTime();
+	fX11EventType = X11WatchEvents(fKeepAlive);
 	fScale = DisplayScaleFromEnvironment(X11ResourceText(fKeepAlive).String());
 	fInput.SetScale(fScale);
 	fWindowMessages.SetScale(fScale);
@@ -251,17 +252,18 @@ BPrivate::SDLBackend::MoveSurface(surface_id id, BPoint leftTop)
 		* fScale;
 	int32 y = static_cast<int32>(std::lround(std::clamp(leftTop.y, -100000.0f, 100000.0f)))
 		* fScale;
-	Perform([surface, x, y]() {
+	Perform([this, surface, x, y]() {
+		// The owner believes it there now; if the window manager refuses, it hears otherwise.
 		surface->x = surface->knownX = x;
 		surface->y = surface->knownY = y;
 		if (surface->window == nullptr)
 			return;
 		// SDL waits up to 100 ms for a move to be confirmed; one that changes nothing would
 		// never be.
-		int currentX, currentY;
-		SDL_GetWindowPosition(surface->window, &currentX, &currentY);
-		if (currentX != x || currentY != y)
-			SDL_SetWindowPosition(surface->window, x, y);
+		if (surface->screenX != x || surface->screenY != y)
+			RequestPosition(surface, x, y);
+		else
+			ReportPosition(surface);
 	});
 }
 

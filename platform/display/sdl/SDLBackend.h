@@ -2,6 +2,7 @@
 #define _SDL_BACKEND_H
 
 #include "SDLSurface.h"
+#include "X11Events.h"
 
 #include <DebugChecks.h>
 #include <DisplayBackend.h>
@@ -88,6 +89,7 @@ private:
 			void			DestroyWindow(const SurfaceRef& surface);
 			void			ShowWindow(const SurfaceRef& surface);
 			void			HideWindow(const SurfaceRef& surface);
+			void			NoteServerPosition(SDLSurface& surface);
 			void			DescribeToWindowManager(const SurfaceRef& surface,
 								const SurfaceSpec& spec);
 			bool			TakePooledPopup(const SurfaceRef& surface);
@@ -105,22 +107,47 @@ private:
 			void			HandleEvents(std::vector<SDL_Event>& events);
 			void			HandleWindowEvent(const SDL_WindowEvent& event,
 								const std::vector<SDL_Event>& events, size_t index);
-			void			HandleMouseButton(const SDL_MouseButtonEvent& event, bool down);
-			void			HandleMouseMotion(const SDL_MouseMotionEvent& event);
+			void			HandleX11Event(const X11Event& event);
+			void			WindowResized(const SurfaceRef& surface, int32 width,
+								int32 height);
+			void			FocusGained(const SurfaceRef& surface);
+			void			FocusLost(const SurfaceRef& surface,
+								const std::vector<SDL_Event>& events, size_t index);
+			void			CloseRequested(const SurfaceRef& surface);
 			void			HandleMouseWheel(const SDL_MouseWheelEvent& event);
 			void			HandleKey(const SDL_KeyboardEvent& event, const char* text);
 			void			HandleText(const SDL_TextInputEvent& event);
-			void			FollowHeldPointer();
-			void			SendMouse(const SurfaceRef& surface, uint32 what, int32 screenX,
-								int32 screenY, int32 clicks);
 			void			SetActive(const SurfaceRef& surface, bool active);
 			void			RestoreFocusAfterPopup();
 			void			FocusPreviousWindow(const SurfaceRef& leaving);
 			SurfaceRef		SurfaceForWindow(uint32 windowID);
+			SurfaceRef		SurfaceForX11Window(unsigned long window);
 			SurfaceRef		KeyTarget(uint32 windowID);
 			void			Post(const SurfaceRef& surface, BMessage& message);
 			void			PostToAll(BMessage& message);
 			uint32			CurrentModifiers();
+
+	// main thread: where the windows are. Only the server and the window manager say it:
+	// a move asked for may be refused or carried out elsewhere.
+			void			ContentMovedTo(const SurfaceRef& surface, int32 x, int32 y);
+			void			RequestPosition(const SurfaceRef& surface, int32 x, int32 y);
+			void			ReportPosition(const SurfaceRef& surface);
+
+	// main thread: the pointer (SDLPointer.cpp); positions in screen pixels
+			void			HandleX11Pointer(const SurfaceRef& surface, const X11Event& event);
+			void			HandleMouseButton(const SDL_MouseButtonEvent& event, bool down);
+			void			HandleMouseMotion(const SDL_MouseMotionEvent& event);
+			void			PointerLeftSDL(const SurfaceRef& surface);
+			void			PointerDown(const SurfaceRef& surface, uint32 button, int32 screenX,
+								int32 screenY, int32 clicks);
+			void			PointerUp(uint32 button, int32 screenX, int32 screenY);
+			void			PointerMoved(const SurfaceRef& surface, int32 screenX,
+								int32 screenY);
+			void			ForgetUnheardReleases(uint32 held, int32 screenX, int32 screenY);
+			int32			CountClicks(const SurfaceRef& surface, uint32 button, uint32 time,
+								int32 screenX, int32 screenY);
+			void			SendMouse(const SurfaceRef& surface, uint32 what, int32 screenX,
+								int32 screenY, int32 clicks);
 
 			uint32			fEventType = 0;
 			SDL_Window*		fKeepAlive = nullptr;
@@ -166,8 +193,20 @@ private:
 			// The software renderer's case: our frames go straight into the windows' own
 			// surfaces, which saves the renderer's texture and its copy of every frame.
 			bool			fWindowSurfaces = false;
-			int32			fLastX = -1;	// last pointer position sent while held
+			int32			fLastX = -1;	// the last pointer position sent
 			int32			fLastY = -1;
+			struct LastPress {
+				surface_id		surface = -1;
+				uint32			button = 0;
+				uint32			time = 0;	// ms, the X server's
+				int32			x = 0;
+				int32			y = 0;
+				int32			clicks = 0;
+			};
+			LastPress		fLastPress;
+			// The type of the X events carried as our own (X11Events.h); 0 when the display
+			// is not X11, and SDL's pointer events and window moves serve instead.
+			uint32			fX11EventType = 0;
 };
 
 }	// namespace BPrivate

@@ -3,7 +3,7 @@
 
 #include "SDLBackend.h"
 #include "SDLInput.h"
-#include "SDLPointer.h"
+#include "X11Events.h"
 
 #include <AppDefs.h>
 #include <Debug.h>
@@ -18,9 +18,6 @@
 #include <cstring>
 
 namespace {
-
-// While a button is held the pointer is followed at this pace, also outside our windows.
-const uint32 kHeldPointerInterval = 10;	// ms
 
 // Enough to drain a burst without starving the rest of the loop.
 const size_t kMaxEventsPerWakeUp = 512;
@@ -51,9 +48,7 @@ BPrivate::SDLBackend::Run(BApplication* application)
 	while (running) {
 		events.clear();
 		SDL_Event event;
-		int got = fButtons != 0 ? SDL_WaitEventTimeout(&event, kHeldPointerInterval)
-			: SDL_WaitEvent(&event);
-		if (got != 0) {
+		if (SDL_WaitEvent(&event) != 0) {
 			events.push_back(event);
 			while (events.size() < kMaxEventsPerWakeUp && SDL_PollEvent(&event) != 0)
 				events.push_back(event);
@@ -62,8 +57,6 @@ BPrivate::SDLBackend::Run(BApplication* application)
 		RunRequests();
 		if (fWakePending.exchange(false))
 			running = DispatchApplicationMessages(application);
-		if (fButtons != 0)
-			FollowHeldPointer();
 		PresentDirtySurfaces();
 		if (running)
 			TopUpPopupPool();
@@ -78,16 +71,32 @@ BPrivate::SDLBackend::HandleEvents(std::vector<SDL_Event>& events)
 	CheckMainThread();
 	for (size_t i = 0; i < events.size(); i++) {
 		SDL_Event& event = events[i];
+		X11Event x11;
+		if (X11ReadEvent(event, &x11)) {
+			// A motion that the next event overtakes tells nothing new.
+			X11Event next;
+			if (x11.kind == X11_MOTION && i + 1 < events.size()
+				&& X11ReadEvent(events[i + 1], &next) && next.kind == X11_MOTION
+				&& next.window == x11.window && next.state == x11.state)
+				continue;
+			HandleX11Event(x11);
+			continue;
+		}
 		switch (event.type) {
 			case SDL_WINDOWEVENT:
 				HandleWindowEvent(event.window, events, i);
 				break;
+			// The X events carry where each press and release was, and the motions while a
+			// button holds the pointer (SDL keeps those inside the window). The others come
+			// from the X input extension, whose events SDL reads and passes on as they were.
 			case SDL_MOUSEBUTTONDOWN:
 			case SDL_MOUSEBUTTONUP:
-				HandleMouseButton(event.button, event.type == SDL_MOUSEBUTTONDOWN);
+				if (fX11EventType == 0)
+					HandleMouseButton(event.button, event.type == SDL_MOUSEBUTTONDOWN);
 				break;
 			case SDL_MOUSEMOTION:
-				HandleMouseMotion(event.motion);
+				if (fX11EventType == 0 || fButtons == 0)
+					HandleMouseMotion(event.motion);
 				break;
 			case SDL_MOUSEWHEEL:
 				HandleMouseWheel(event.wheel);
@@ -135,99 +144,33 @@ BPrivate::SDLBackend::HandleWindowEvent(const SDL_WindowEvent& event,
 	SurfaceRef surface = SurfaceForWindow(event.windowID);
 	if (!surface)
 		return;
-	bool popup = surface->kind == SURFACE_POPUP;
 
 	switch (event.event) {
 		case SDL_WINDOWEVENT_SIZE_CHANGED:
 			surface->windowSurfaceStale = true;
 			surface->needsPresent = true;
 			break;
-
 		case SDL_WINDOWEVENT_SHOWN:
 		case SDL_WINDOWEVENT_EXPOSED:
 			surface->needsPresent = true;
 			break;
-
 		case SDL_WINDOWEVENT_MOVED:
-			if (popup)
-				break;
-			if (surface->placing && SDL_TICKS_PASSED(SDL_GetTicks(), surface->placingUntil))
-				surface->placing = false;
-			if (surface->placing) {
-				// The window manager framed the window where the content should be: move
-				// the content there, once; what it reports next is the user's doing.
-				surface->placing = false;
-				if (event.data1 != surface->x || event.data2 != surface->y)
-					SDL_SetWindowPosition(surface->window, surface->x, surface->y);
-				break;
-			}
-			if (event.data1 == surface->knownX && event.data2 == surface->knownY)
-				break;
-			surface->x = surface->knownX = event.data1;
-			surface->y = surface->knownY = event.data2;
-			if (surface->shown) {
-				BMessage message = fWindowMessages.Moved(event.data1, event.data2);
-				Post(surface, message);
-			}
+			// On X11 the window manager's own reports say it (see HandleX11Event).
+			if (fX11EventType == 0)
+				ContentMovedTo(surface, event.data1, event.data2);
 			break;
-
 		case SDL_WINDOWEVENT_RESIZED:
-			surface->windowSurfaceStale = true;
-			surface->needsPresent = true;
-			if (popup || (event.data1 == surface->width && event.data2 == surface->height))
-				break;
-			surface->width = event.data1;
-			surface->height = event.data2;
-			{
-				BMessage message = fWindowMessages.Resized(event.data1, event.data2);
-				Post(surface, message);
-			}
+			WindowResized(surface, event.data1, event.data2);
 			break;
-
 		case SDL_WINDOWEVENT_FOCUS_GAINED:
-			if (popup)
-				break;
-			for (auto& entry : fByWindowID) {
-				const SurfaceRef& other = entry.second;
-				if (other != surface && other->kind != SURFACE_POPUP && other->active)
-					SetActive(other, false);
-			}
-			SetActive(surface, true);
+			FocusGained(surface);
 			break;
-
 		case SDL_WINDOWEVENT_FOCUS_LOST:
-		{
-			if (popup)
-				break;
-			// Without a window manager a popup being shown takes the keyboard focus; for the
-			// user the window stays the active one.
-			SurfaceRef focus = SurfaceForWindow(
-				SDL_GetKeyboardFocus() != nullptr ? SDL_GetWindowID(SDL_GetKeyboardFocus()) : 0);
-			if (focus && focus->kind == SURFACE_POPUP && focus->shown)
-				break;
-			bool toPopup = false;
-			for (size_t j = index + 1; j < events.size(); j++) {
-				const SDL_Event& later = events[j];
-				if (later.type == SDL_WINDOWEVENT
-					&& later.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-					SurfaceRef gaining = SurfaceForWindow(later.window.windowID);
-					toPopup = gaining && gaining->kind == SURFACE_POPUP;
-					break;
-				}
-			}
-			if (!toPopup)
-				SetActive(surface, false);
+			FocusLost(surface, events, index);
 			break;
-		}
-
 		case SDL_WINDOWEVENT_CLOSE:
-			// A window manager that offers close regardless (openbox does) is not obeyed.
-			if (!popup && surface->closable) {
-				BMessage message = fWindowMessages.QuitRequested();
-				Post(surface, message);
-			}
+			CloseRequested(surface);
 			break;
-
 		case SDL_WINDOWEVENT_DISPLAY_CHANGED:
 		{
 			RefreshScreenFrame();
@@ -235,24 +178,10 @@ BPrivate::SDLBackend::HandleWindowEvent(const SDL_WindowEvent& event,
 			Post(surface, message);
 			break;
 		}
-
 		case SDL_WINDOWEVENT_LEAVE:
-		{
-			// Tell the window where the pointer went, so its views learn they were left.
-			if (fButtons != 0 || surface->window == nullptr)
-				break;
-			int x, y, windowX, windowY;
-			QueryGlobalPointer(surface->window, &x, &y);
-			SDL_GetWindowPosition(surface->window, &windowX, &windowY);
-			int width, height;
-			SDL_GetWindowSize(surface->window, &width, &height);
-			if (x < windowX || y < windowY || x >= windowX + width || y >= windowY + height) {
-				CurrentModifiers();
-				SendMouse(surface, B_MOUSE_MOVED, x, y, 0);
-			}
+			if (fX11EventType == 0)
+				PointerLeftSDL(surface);
 			break;
-		}
-
 		default:
 			break;
 	}
@@ -260,100 +189,146 @@ BPrivate::SDLBackend::HandleWindowEvent(const SDL_WindowEvent& event,
 
 
 void
-BPrivate::SDLBackend::HandleMouseButton(const SDL_MouseButtonEvent& event, bool down)
+BPrivate::SDLBackend::HandleX11Event(const X11Event& event)
 {
-	uint32 button = TranslateButton(event.button);
-	if (button == 0)
-		return;
-	CurrentModifiers();
-
-	if (down) {
-		SurfaceRef surface = fButtons != 0 && fPressed ? fPressed
-			: SurfaceForWindow(event.windowID);
-		if (!surface || surface->window == nullptr)
-			return;
-		if (fButtons == 0)
-			fPressed = surface;
-		fButtons |= button;
-		// Without a window manager nothing else moves the focus on a click.
-		if (surface->kind != SURFACE_POPUP && !surface->active && fShownPopups.empty())
-			SDL_SetWindowInputFocus(surface->window);
-		int x, y;
-		if (surface->windowID == event.windowID) {
-			SDL_GetWindowPosition(surface->window, &x, &y);
-			x += event.x;
-			y += event.y;
-		} else
-			QueryGlobalPointer(surface->window, &x, &y);
-		fLastX = x;
-		fLastY = y;
-		SendMouse(surface, B_MOUSE_DOWN, x, y, event.clicks);
-		return;
-	}
-
-	// A release with no window only means "released": it goes to whoever got the press.
-	if ((fButtons & button) == 0)
-		return;
-	fButtons &= ~button;
-	SurfaceRef surface = fPressed;
-	if (fButtons == 0)
-		fPressed.reset();
+	SurfaceRef surface = SurfaceForX11Window(event.window);
 	if (!surface || surface->window == nullptr)
 		return;
-	int x, y;
-	QueryGlobalPointer(surface->window, &x, &y);
-	fLastX = x;
-	fLastY = y;
-	SendMouse(surface, B_MOUSE_UP, x, y, 0);
+	switch (event.kind) {
+		case X11_CONFIGURE:
+		{
+			// The window manager's own report is in root coordinates; the server's is
+			// relative to the parent, which may be a frame: ask where that puts us.
+			int32 x = event.x + event.borderWidth;
+			int32 y = event.y + event.borderWidth;
+			if (event.synthetic || X11ContentPosition(surface->window, &x, &y))
+				ContentMovedTo(surface, x, y);
+			break;
+		}
+		case X11_DESTROYED:
+			break;
+		default:
+			HandleX11Pointer(surface, event);
+			break;
+	}
 }
 
 
 void
-BPrivate::SDLBackend::HandleMouseMotion(const SDL_MouseMotionEvent& event)
+BPrivate::SDLBackend::ContentMovedTo(const SurfaceRef& surface, int32 x, int32 y)
 {
-	CurrentModifiers();
-	if (fButtons != 0) {
-		FollowHeldPointer();
+	surface->screenX = x;
+	surface->screenY = y;
+	if (surface->kind == SURFACE_POPUP)
 		return;
-	}
-	SurfaceRef surface = SurfaceForWindow(event.windowID);
-	if (!surface || surface->window == nullptr)
-		return;
-	int x, y;
-	SDL_GetWindowPosition(surface->window, &x, &y);
-	SendMouse(surface, B_MOUSE_MOVED, x + event.x, y + event.y, 0);
-}
-
-
-void
-BPrivate::SDLBackend::FollowHeldPointer()
-{
-	int x, y;
-	uint32 held = QueryGlobalPointer(fPressed ? fPressed->window : fKeepAlive, &x, &y);
-
-	if ((held & fButtons) != fButtons) {
-		// A release we never heard of (its window went away under the pointer): unless it is
-		// still on its way, let go so the next press starts afresh.
-		SDL_PumpEvents();
-		if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEBUTTONUP, SDL_MOUSEBUTTONUP)
-				== 0) {
-			SurfaceRef surface = fPressed;
-			fButtons &= held;
-			if (fButtons == 0)
-				fPressed.reset();
-			if (surface && surface->window != nullptr) {
-				CurrentModifiers();
-				SendMouse(surface, B_MOUSE_UP, x, y, 0);
-			}
+	if (surface->placing && SDL_TICKS_PASSED(SDL_GetTicks(), surface->placingUntil))
+		surface->placing = false;
+	if (surface->placing) {
+		// The window manager framed the window where the content should be: move the
+		// content there, once; what it reports next is its own or the user's doing.
+		surface->placing = false;
+		if (x != surface->x || y != surface->y) {
+			RequestPosition(surface, surface->x, surface->y);
 			return;
 		}
 	}
+	ReportPosition(surface);
+}
 
-	if (!fPressed || fPressed->window == nullptr || (x == fLastX && y == fLastY))
+
+void
+BPrivate::SDLBackend::RequestPosition(const SurfaceRef& surface, int32 x, int32 y)
+{
+	// SDL waits up to 100 ms for the move to show.
+	SDL_SetWindowPosition(surface->window, x, y);
+	// It may have been refused, or carried out elsewhere: only the server knows.
+	int32 realX, realY;
+	if (fX11EventType != 0 && X11ContentPosition(surface->window, &realX, &realY)) {
+		surface->screenX = realX;
+		surface->screenY = realY;
+	} else if (fX11EventType == 0)
+		SDL_GetWindowPosition(surface->window, &surface->screenX, &surface->screenY);
+	ReportPosition(surface);
+}
+
+
+void
+BPrivate::SDLBackend::ReportPosition(const SurfaceRef& surface)
+{
+	// Its owner hears of it once shown; until then the placing after Show decides.
+	if (!surface->shown || surface->kind == SURFACE_POPUP)
 		return;
-	fLastX = x;
-	fLastY = y;
-	SendMouse(fPressed, B_MOUSE_MOVED, x, y, 0);
+	if (surface->screenX == surface->knownX && surface->screenY == surface->knownY)
+		return;
+	surface->x = surface->knownX = surface->screenX;
+	surface->y = surface->knownY = surface->screenY;
+	BMessage message = fWindowMessages.Moved(surface->screenX, surface->screenY);
+	Post(surface, message);
+}
+
+
+void
+BPrivate::SDLBackend::WindowResized(const SurfaceRef& surface, int32 width, int32 height)
+{
+	surface->windowSurfaceStale = true;
+	surface->needsPresent = true;
+	if (surface->kind == SURFACE_POPUP || (width == surface->width && height == surface->height))
+		return;
+	surface->width = width;
+	surface->height = height;
+	BMessage message = fWindowMessages.Resized(width, height);
+	Post(surface, message);
+}
+
+
+void
+BPrivate::SDLBackend::FocusGained(const SurfaceRef& surface)
+{
+	if (surface->kind == SURFACE_POPUP)
+		return;
+	for (auto& entry : fByWindowID) {
+		const SurfaceRef& other = entry.second;
+		if (other != surface && other->kind != SURFACE_POPUP && other->active)
+			SetActive(other, false);
+	}
+	SetActive(surface, true);
+}
+
+
+void
+BPrivate::SDLBackend::FocusLost(const SurfaceRef& surface, const std::vector<SDL_Event>& events,
+	size_t index)
+{
+	if (surface->kind == SURFACE_POPUP)
+		return;
+	// Without a window manager a popup being shown takes the keyboard focus; for the user
+	// the window stays the active one.
+	SurfaceRef focus = SurfaceForWindow(
+		SDL_GetKeyboardFocus() != nullptr ? SDL_GetWindowID(SDL_GetKeyboardFocus()) : 0);
+	if (focus && focus->kind == SURFACE_POPUP && focus->shown)
+		return;
+	for (size_t j = index + 1; j < events.size(); j++) {
+		const SDL_Event& later = events[j];
+		if (later.type == SDL_WINDOWEVENT
+			&& later.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+			SurfaceRef gaining = SurfaceForWindow(later.window.windowID);
+			if (gaining && gaining->kind == SURFACE_POPUP)
+				return;
+			break;
+		}
+	}
+	SetActive(surface, false);
+}
+
+
+void
+BPrivate::SDLBackend::CloseRequested(const SurfaceRef& surface)
+{
+	// A window manager that offers close regardless (openbox does) is not obeyed.
+	if (surface->kind == SURFACE_POPUP || !surface->closable)
+		return;
+	BMessage message = fWindowMessages.QuitRequested();
+	Post(surface, message);
 }
 
 
@@ -367,18 +342,6 @@ BPrivate::SDLBackend::HandleMouseWheel(const SDL_MouseWheelEvent& event)
 	// Ours grow downwards and to the right, like the coordinates.
 	BMessage message = fInput.Wheel(surface->id, event.preciseX * flip,
 		-event.preciseY * flip, CurrentModifiers());
-	Post(surface, message);
-}
-
-
-void
-BPrivate::SDLBackend::SendMouse(const SurfaceRef& surface, uint32 what, int32 screenX,
-	int32 screenY, int32 clicks)
-{
-	int windowX, windowY;
-	SDL_GetWindowPosition(surface->window, &windowX, &windowY);
-	BMessage message = fInput.Mouse(what, surface->id, BPoint(screenX, screenY),
-		BPoint(windowX, windowY), fButtons, modifiers(), clicks);
 	Post(surface, message);
 }
 

@@ -63,11 +63,14 @@ struct SDLSurface {
 	std::vector<SDL_Rect> unshownRects;
 	int32				outputHeight = 0;
 	uint32				windowID = 0;
+	unsigned long		x11Window = 0;	// 0 when not an X11 window
 	int32				x = 0;		// where we want the content area, in screen coordinates
 	int32				y = 0;
+	int32				screenX = 0;	// where the server last said the content area is
+	int32				screenY = 0;
 	int32				width = 1;	// pixels
 	int32				height = 1;
-	int32				knownX = 0;	// the position last reported to the owner
+	int32				knownX = 0;	// the position the owner believes
 	int32				knownY = 0;
 	bool				shown = false;
 	bool				placing = false;	// shown, the window manager not yet heard from

@@ -2,6 +2,7 @@
 
 #include "SDLBackend.h"
 #include "X11Desktop.h"
+#include "X11Events.h"
 
 #include <GraphicsDefs.h>
 #include <InterfaceDefs.h>
@@ -132,7 +133,21 @@ BPrivate::SDLBackend::CreateWindow(const SurfaceRef& surface, const SurfaceSpec&
 			DescribeToWindowManager(surface, spec);
 	}
 	surface->windowID = SDL_GetWindowID(surface->window);
+	surface->x11Window = X11WindowID(surface->window);
+	NoteServerPosition(*surface);
 	fByWindowID[surface->windowID] = surface;
+}
+
+
+void
+BPrivate::SDLBackend::NoteServerPosition(SDLSurface& surface)
+{
+	int32 x, y;
+	if (X11ContentPosition(surface.window, &x, &y)) {
+		surface.screenX = x;
+		surface.screenY = y;
+	} else
+		SDL_GetWindowPosition(surface.window, &surface.screenX, &surface.screenY);
 }
 
 

@@ -3,6 +3,7 @@
 // is first mapped.
 
 #include "X11Desktop.h"
+#include "X11Events.h"
 
 #include <Bitmap.h>
 #include <DesktopHints.h>
@@ -23,9 +24,6 @@ namespace {
 // The icon sizes embedded in the program (named after its desktop id), as the window
 // manager wants them.
 const char* const kIconSizes[] = { "48", "128" };
-
-// Server time of the user's last press or key on one of our windows (main thread).
-Time sUserTime = CurrentTime;
 
 
 struct X11Window {
@@ -247,8 +245,8 @@ DescribeRole(Display* display, Window window, const BPrivate::SurfaceSpec& spec,
 	}
 
 	// Opened in answer to the user's press: the window manager may give it the focus.
-	if (sUserTime != CurrentTime) {
-		unsigned long time = sUserTime;
+	if (BPrivate::X11UserTime() != CurrentTime) {
+		unsigned long time = BPrivate::X11UserTime();
 		XChangeProperty(display, window, AtomNamed(display, "_NET_WM_USER_TIME"), XA_CARDINAL,
 			32, PropModeReplace, reinterpret_cast<unsigned char*>(&time), 1);
 	}
@@ -275,29 +273,6 @@ DescribeIdentity(Display* display, Window window)
 	}
 }
 
-
-// The event filter that was there before ours, called for every other event.
-SDL_EventFilter sNextFilter = nullptr;
-void* sNextFilterData = nullptr;
-
-
-int
-NoteUserTime(void*, SDL_Event* event)
-{
-	if (event->type == SDL_SYSWMEVENT) {
-		const SDL_SysWMmsg* message = event->syswm.msg;
-		if (message != nullptr && message->subsystem == SDL_SYSWM_X11) {
-			const XEvent& x = message->msg.x11.event;
-			if (x.type == ButtonPress || x.type == ButtonRelease)
-				sUserTime = x.xbutton.time;
-			else if (x.type == KeyPress || x.type == KeyRelease)
-				sUserTime = x.xkey.time;
-		}
-		// Only looked at here: they would crowd the queue.
-		return 0;
-	}
-	return sNextFilter != nullptr ? sNextFilter(sNextFilterData, event) : 1;
-}
 
 }	// namespace
 
@@ -356,21 +331,6 @@ BPrivate::X11SurviveGoneWindows()
 
 
 void
-BPrivate::X11WatchUserTime()
-{
-	SDL_EventFilter previous = nullptr;
-	void* previousData = nullptr;
-	if (SDL_GetEventFilter(&previous, &previousData) && previous == NoteUserTime)
-		return;
-	// Set before the filter, which other threads' pushes call; it never changes after.
-	sNextFilter = previous;
-	sNextFilterData = previousData;
-	SDL_SetEventFilter(NoteUserTime, nullptr);
-	SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-}
-
-
-void
 BPrivate::X11ActivateWindow(SDL_Window* sdlWindow)
 {
 	X11Window window = X11WindowOf(sdlWindow);
@@ -393,7 +353,7 @@ BPrivate::X11ActivateWindow(SDL_Window* sdlWindow)
 		event.xclient.message_type = AtomNamed(display, "_NET_ACTIVE_WINDOW");
 		event.xclient.format = 32;
 		event.xclient.data.l[0] = 1;
-		event.xclient.data.l[1] = static_cast<long>(sUserTime);
+		event.xclient.data.l[1] = static_cast<long>(BPrivate::X11UserTime());
 		event.xclient.data.l[2] = focus > PointerRoot ? static_cast<long>(focus) : 0;
 		XSendEvent(display, DefaultRootWindow(display), False,
 			SubstructureRedirectMask | SubstructureNotifyMask, &event);

@@ -23,10 +23,6 @@ void X11SurviveGoneWindows();
 // Decodes the icon every window carries, once; safe on any thread.
 void X11PrepareIcon();
 
-// Notes the server time of the user's presses and keys (from the X events SDL reads), so
-// that a window opened in answer to them may take the focus.
-void X11WatchUserTime();
-
 // Gives a shown window the keyboard focus: asks the window manager as a program acting on
 // the user's behalf, or, without one, sets the input focus once the window is viewable.
 void X11ActivateWindow(SDL_Window* window);
