@@ -75,6 +75,9 @@ BPrivate::SDLBackend::Open(BString* failure)
 	const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
 	fWindowSurfaces = renderDriver != nullptr && SDL_strcasecmp(renderDriver, "software") == 0;
 
+	// Before SDL's video: SDL keeps the handler it finds and puts it back when it closes the
+	// display, which is when the errors of the last requests arrive.
+	X11SurviveGoneWindows();
 	if (!OpenSDLVideo(failure))
 		return false;
 	// SDL_WaitEventTimeout only really blocks while some window exists.
@@ -90,7 +93,6 @@ BPrivate::SDLBackend::Open(BString* failure)
 		return false;
 	}
 	SDL_StartTextInput();
-	X11SurviveGoneWindows();
 	fX11EventType = X11WatchEvents(fKeepAlive);
 	fScale = DisplayScaleFromEnvironment(X11ResourceText(fKeepAlive).String());
 	fInput.SetScale(fScale);
@@ -236,7 +238,7 @@ BPrivate::SDLBackend::SetSurfaceTitle(surface_id id, const char* title)
 		return;
 	BString copy(title != nullptr ? title : "");
 	Perform([surface, copy]() {
-		if (surface->window != nullptr)
+		if (surface->window != nullptr && !surface->gone)
 			SDL_SetWindowTitle(surface->window, copy.String());
 	});
 }
@@ -256,7 +258,7 @@ BPrivate::SDLBackend::MoveSurface(surface_id id, BPoint leftTop)
 		// The owner believes it there now; if the window manager refuses, it hears otherwise.
 		surface->x = surface->knownX = x;
 		surface->y = surface->knownY = y;
-		if (surface->window == nullptr)
+		if (surface->window == nullptr || surface->gone)
 			return;
 		// SDL waits up to 100 ms for a move to be confirmed; one that changes nothing would
 		// never be.
@@ -279,7 +281,7 @@ BPrivate::SDLBackend::ResizeSurface(surface_id id, int32 width, int32 height)
 	Perform([surface, width, height]() {
 		surface->width = width;
 		surface->height = height;
-		if (surface->window == nullptr)
+		if (surface->window == nullptr || surface->gone)
 			return;
 		// As with moves: the window answering an outside resize must not wait for nothing.
 		int currentWidth, currentHeight;

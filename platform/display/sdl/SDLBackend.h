@@ -89,6 +89,8 @@ private:
 			void			DestroyWindow(const SurfaceRef& surface);
 			void			ShowWindow(const SurfaceRef& surface);
 			void			HideWindow(const SurfaceRef& surface);
+			void			ShowSDLWindow(SDLSurface& surface);
+			void			WindowDestroyed(const SurfaceRef& surface);
 			void			NoteServerPosition(SDLSurface& surface);
 			void			DescribeToWindowManager(const SurfaceRef& surface,
 								const SurfaceSpec& spec);

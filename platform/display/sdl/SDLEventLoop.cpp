@@ -206,11 +206,33 @@ BPrivate::SDLBackend::HandleX11Event(const X11Event& event)
 			break;
 		}
 		case X11_DESTROYED:
+			WindowDestroyed(surface);
 			break;
 		default:
 			HandleX11Pointer(surface, event);
 			break;
 	}
+}
+
+
+void
+BPrivate::SDLBackend::WindowDestroyed(const SurfaceRef& surface)
+{
+	// Another client destroyed it: nothing more is asked of it, and it is closed as if its
+	// close box was used (a window that cannot be closed has nothing left to show anyway).
+	surface->gone = true;
+	surface->shown = false;
+	RefuseLoans(*surface);
+	if (fPressed == surface) {
+		fPressed.reset();
+		fButtons = 0;
+	}
+	if (surface->kind == SURFACE_POPUP)
+		return;
+	if (surface->active)
+		SetActive(surface, false);
+	BMessage message = fWindowMessages.QuitRequested();
+	Post(surface, message);
 }
 
 

@@ -64,6 +64,7 @@ struct SDLSurface {
 	int32				outputHeight = 0;
 	uint32				windowID = 0;
 	unsigned long		x11Window = 0;	// 0 when not an X11 window
+	bool				gone = false;	// destroyed by another client
 	int32				x = 0;		// where we want the content area, in screen coordinates
 	int32				y = 0;
 	int32				screenX = 0;	// where the server last said the content area is

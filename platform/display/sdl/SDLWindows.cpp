@@ -202,14 +202,15 @@ BPrivate::SDLBackend::ReleaseWindowObjects(SDLSurface& surface)
 	if (surface.window == nullptr)
 		return;
 
-	if (surface.kind == SURFACE_POPUP && (surface.renderer != nullptr || fWindowSurfaces)
-		&& fPopupPool.size() < kPopupPoolSize && fOpen) {
-		SDL_HideWindow(surface.window);
+	if (surface.kind == SURFACE_POPUP && !surface.gone
+		&& (surface.renderer != nullptr || fWindowSurfaces) && fPopupPool.size() < kPopupPoolSize
+		&& fOpen && X11CallWhileHeld(surface.window, false, SDL_HideWindow)) {
 		fPopupPool.push_back({ surface.window, surface.renderer });
 	} else {
 		if (surface.renderer != nullptr)
 			SDL_DestroyRenderer(surface.renderer);
-		SDL_DestroyWindow(surface.window);
+		// SDL hides it first.
+		X11CallWhileHeld(surface.window, false, SDL_DestroyWindow);
 	}
 	surface.window = nullptr;
 	surface.renderer = nullptr;
@@ -245,15 +246,23 @@ BPrivate::SDLBackend::ShowWindow(const SurfaceRef& surface)
 	if (surface->kind == SURFACE_POPUP) {
 		fShownPopups.push_back(surface);
 		// Mapped on top; raising would ask the window manager to give it the focus.
-		SDL_ShowWindow(surface->window);
+		ShowSDLWindow(*surface);
 		return;
 	}
 	// Under a window manager the position given at creation places the frame; the first
 	// move it reports after mapping is answered by placing the content area (see
 	// HandleWindowEvent). Setting it right here would be too early and wait for nothing.
 	surface->placing = true;
-	SDL_ShowWindow(surface->window);
+	ShowSDLWindow(*surface);
 	surface->placingUntil = SDL_GetTicks() + kPlacementTime;
+}
+
+
+void
+BPrivate::SDLBackend::ShowSDLWindow(SDLSurface& surface)
+{
+	if (surface.gone || !X11CallWhileHeld(surface.window, true, SDL_ShowWindow))
+		surface.gone = true;
 }
 
 
@@ -266,7 +275,8 @@ BPrivate::SDLBackend::HideWindow(const SurfaceRef& surface)
 	surface->shown = false;
 	RefuseLoans(*surface);
 	bool hadFocus = SDL_GetKeyboardFocus() == surface->window;
-	SDL_HideWindow(surface->window);
+	if (!X11CallWhileHeld(surface->window, false, SDL_HideWindow))
+		surface->gone = true;
 	if (surface->kind == SURFACE_POPUP) {
 		fShownPopups.erase(std::remove(fShownPopups.begin(), fShownPopups.end(), surface),
 			fShownPopups.end());
@@ -338,6 +348,8 @@ BPrivate::SDLBackend::PresentDirtySurfaces()
 void
 BPrivate::SDLBackend::PresentSurface(SDLSurface& surface)
 {
+	if (surface.gone)
+		return;
 	if (surface.renderer == nullptr) {
 		if (fWindowSurfaces)
 			PresentToWindowSurface(surface);
@@ -427,7 +439,7 @@ BPrivate::SDLBackend::PresentSurface(SDLSurface& surface)
 void
 BPrivate::SDLBackend::PresentToWindowSurface(SDLSurface& surface)
 {
-	if (surface.window == nullptr)
+	if (surface.window == nullptr || surface.gone)
 		return;
 	if (!surface.shown) {
 		// The front image gathers what changes meanwhile; the first present shows it all.
@@ -571,6 +583,7 @@ BPrivate::SDLBackend::TearDown()
 	}
 	fPopupPool.clear();
 	SDL_StopTextInput();
+	X11SettleErrors(fKeepAlive);
 	if (fKeepAlive != nullptr)
 		SDL_DestroyWindow(fKeepAlive);
 	fKeepAlive = nullptr;

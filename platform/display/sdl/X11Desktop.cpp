@@ -386,3 +386,46 @@ BPrivate::X11ResourceText(SDL_Window* window)
 	const char* text = XResourceManagerString(x11.display);
 	return BString(text != nullptr ? text : "");
 }
+
+
+bool
+BPrivate::X11CallWhileHeld(SDL_Window* sdlWindow, bool mapping, void (*call)(SDL_Window*))
+{
+	X11Window window = X11WindowOf(sdlWindow);
+	if (window.display == nullptr) {
+		call(sdlWindow);
+		return true;
+	}
+	::Display* display = window.display;
+	XGrabServer(display);
+	XWindowAttributes attributes;
+	// A window that is gone is an error here, which IgnoreGoneWindows swallows.
+	bool exists = XGetWindowAttributes(display, window.window, &attributes) != 0;
+	if (!exists && !mapping) {
+		// What SDL waits for after unmapping, so that it goes on at once.
+		XEvent unmapped = {};
+		unmapped.xunmap.type = UnmapNotify;
+		unmapped.xunmap.display = display;
+		unmapped.xunmap.event = window.window;
+		unmapped.xunmap.window = window.window;
+		XPutBackEvent(display, &unmapped);
+	}
+	// A mapping waits for the window manager, which cannot act while the server is held.
+	if (mapping)
+		XUngrabServer(display);
+	if (exists || !mapping)
+		call(sdlWindow);
+	if (!mapping)
+		XUngrabServer(display);
+	XSync(display, False);
+	return exists;
+}
+
+
+void
+BPrivate::X11SettleErrors(SDL_Window* anyWindow)
+{
+	X11Window window = X11WindowOf(anyWindow);
+	if (window.display != nullptr)
+		XSync(window.display, False);
+}

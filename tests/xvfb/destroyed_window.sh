@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Windows destroyed by another client (XDestroyWindow, as `xdotool windowclose` does) are
+# closed as if their close box was used, and nothing waits for ever on a window that is gone.
+# Without a window manager, under openbox and under a window manager of the test's own:
+#   - with the Best Times and About windows open, the main window destroyed: the game saves
+#     its settings and ends with status 0 at once;
+#   - the Best Times and About windows destroyed: each goes, the game plays on, and a SIGTERM
+#     then ends it with status 0, its settings saved.
+#
+#   destroyed_window.sh <game build folder> <tests build folder>
+
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/common.bash"
+
+game="${1:?usage: destroyed_window.sh <game build folder> <tests build folder>}/Talvane"
+tools="${2:?usage: destroyed_window.sh <game build folder> <tests build folder>}/xvfb_DesktopToolsProgram"
+for file in "$game" "$tools"; do
+	[ -x "$file" ] || fail "$file is not built"
+done
+need_tools Xvfb xwininfo xdotool openbox xprop
+
+export TALVANE_DISPLAY=sdl TALVANE_AUDIO=record SDL_AUDIODRIVER=dummy
+
+poll() {
+	local seconds=$1 message=$2 i
+	shift 2
+	for i in $(seq 1 $((seconds * 20))); do
+		"$@" && return 0
+		sleep 0.05
+	done
+	fail "$message"
+}
+
+window_up() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+window_gone() { ! xdotool search --name "^$1\$" >/dev/null 2>&1; }
+
+# The mapped override-redirect window of the open menu (not openbox's 1 x 1 one): "x y w h".
+open_menu() {
+	local id info
+	for id in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ { print $1 }'); do
+		info=$(xwininfo -id "$id" 2>/dev/null)
+		grep -q 'Override Redirect State: yes' <<<"$info" || continue
+		grep -q 'Map State: IsViewable' <<<"$info" || continue
+		awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+			/Width:/ { w = $2 } /Height:/ { h = $2 }
+			END { if (w > 1 && h > 1) print x, y, w, h }' <<<"$info"
+	done
+}
+menu_open() { [ -n "$(open_menu)" ]; }
+
+# Chooses an item of the Game menu, given by its distance from the menu's bottom, and waits
+# for the window it opens.
+choose() {
+	local above_bottom=$1 title=$2 x y w h mx my mw mh
+	read -r x y w h <<<"$(window_geometry Talvane)"
+	xdotool mousemove $((x + 20)) $((y + 10)) click 1
+	poll 5 "[$label] the Game menu did not open" menu_open
+	read -r mx my mw mh <<<"$(open_menu)"
+	xdotool mousemove $((mx + 20)) $((my + mh - above_bottom)) click 1
+	poll 10 "[$label] no '$title' window" window_up "$title"
+}
+
+# Destroys the (first) window of this title from another client.
+destroy() {
+	local id
+	id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+	[ -n "$id" ] || fail "[$label] no window '$1' to destroy"
+	xdotool windowclose "$id" || fail "[$label] could not destroy '$1'"
+}
+
+start_game() {
+	export HOME="$XVFB_TMP/home-$RANDOM"
+	export XDG_CONFIG_HOME="$HOME/.config"
+	mkdir -p "$XDG_CONFIG_HOME"
+	start_program "$game"
+	wait_window Talvane 20
+	# Settled once the menu answers.
+	choose 47 "Best Times"
+	choose 16 "About Talvane"
+}
+
+# Waits for the game's end; checks status, time and the settings file.
+expect_clean_end() {
+	local what=$1 start=$2 status end
+	wait_program 10
+	status=$?
+	end=$(date +%s%N)
+	[ "$status" -eq 0 ] || fail "[$label] after $what the game ended with status $status"
+	[ -s "$XDG_CONFIG_HOME/Talvane" ] || fail "[$label] after $what no settings were saved"
+	echo "destroyed_window [$label]: after $what the game ended with status 0 in $(((end - start) / 1000000)) ms, settings saved"
+}
+
+run_case() {
+	label=$1
+	local start
+	start_game
+	start=$(date +%s%N)
+	destroy Talvane
+	expect_clean_end "its main window was destroyed" "$start"
+
+	start_game
+	destroy "About Talvane"
+	poll 5 "[$label] the destroyed About window is still listed" window_gone "About Talvane"
+	destroy "Best Times"
+	poll 5 "[$label] the destroyed Best Times window is still listed" window_gone "Best Times"
+	kill -0 "$PROGRAM_PID" 2>/dev/null || fail "[$label] the game ended with its dialogs"
+	window_up Talvane || fail "[$label] the main window went with its dialogs"
+	start=$(date +%s%N)
+	kill -TERM "$PROGRAM_PID"
+	expect_clean_end "its dialogs were destroyed and a SIGTERM came" "$start"
+}
+
+start_xvfb
+run_case "no window manager"
+start_openbox
+run_case openbox
+xvfb_cleanup
+XVFB_TMP=$(mktemp -d "${TMPDIR:-/tmp}/talvane-xvfb.XXXXXX")
+
+start_xvfb
+wm_log="$XVFB_TMP/wm.log"
+"$tools" wm >"$wm_log" 2>&1 &
+XVFB_PIDS+=($!)
+poll 10 "the test's window manager did not start" grep -qx managing "$wm_log"
+run_case "centring window manager"
+echo "ok: windows destroyed by another client close as if closed, and the game ends cleanly"
