@@ -1,12 +1,14 @@
 // Our own small mixer: an SDL audio callback adds the playing voices with SDL_MixAudioFormat.
 // It needs nothing beyond SDL and the decoder, so nothing of a larger audio library is
-// loaded, before the first sound or after it.
+// loaded, before the first sound or after it (but for ALSA's, whose reports are silenced).
 
 #include "SoundMixer.h"
 
 #include "AudioDeviceSchedule.h"
 
 #include <SDL.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -83,9 +85,40 @@ Mix(void*, Uint8* stream, int length)
 }
 
 
+// Where there is neither a sound card nor a sound server, SDL falls back on ALSA, whose
+// library prints every failure of its configuration to standard error: eight lines for
+// the first sound of a machine without a card. The failure itself reaches us through SDL;
+// the library's own report is dropped, in the one copy of the library that SDL loads too.
+void
+IgnoreAlsaReport(const char*, int, const char*, int, const char*, ...)
+{
+}
+
+
+void
+SilenceAlsa()
+{
+	static bool sTried = false;
+	if (sTried)
+		return;
+	sTried = true;
+	// Kept loaded: the handler must outlive every later use of the library by SDL.
+	void* library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+	if (library == nullptr)
+		return;
+	typedef void (*ErrorHandler)(const char*, int, const char*, int, const char*, ...);
+	typedef int (*SetErrorHandler)(ErrorHandler);
+	auto setHandler = reinterpret_cast<SetErrorHandler>(
+		dlsym(library, "snd_lib_error_set_handler"));
+	if (setHandler != nullptr)
+		setHandler(IgnoreAlsaReport);
+}
+
+
 SDL_AudioDeviceID
 OpenDevice()
 {
+	SilenceAlsa();
 	if (!sAudioInitialized)
 		sAudioInitialized = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 	if (!sAudioInitialized)
