@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_LCD_FILTER_H
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,13 @@ public:
 	float					ascender = 0;
 	float					descender = 0;
 	float					lineHeight = 0;
+
+	// How the desktop wants this font drawn, as fontconfig answers for it (Xft resources
+	// and desktop settings feed that answer).
+	int32					loadFlags = FT_LOAD_TARGET_LIGHT;
+	FT_Render_Mode			renderMode = FT_RENDER_MODE_LIGHT;
+	FT_LcdFilter			lcdFilter = FT_LCD_FILTER_DEFAULT;
+	bool					bgr = false;	// sub-pixels in blue, green, red order
 };
 
 }	// namespace BPrivate
@@ -51,12 +59,13 @@ const size_t kMaxCachedGlyphs = 8192;
 
 struct Glyph {
 	bool					loaded = false;
-	float					advance = 0;
+	int32					advance = 0;	// whole pixels
 	bool					hasImage = false;
 	int32					width = 0;
 	int32					rows = 0;
 	int32					left = 0;
 	int32					top = 0;
+	int32					channels = 1;	// 3: red, green and blue coverage of each pixel
 	std::vector<uint8>		coverage;
 };
 
@@ -144,6 +153,58 @@ PatternHasString(FcPattern* pattern, const char* object, const char* wanted)
 	return false;
 }
 
+// Load and render modes as the toolkits make them of fontconfig's answer: no hinting, the
+// light (vertical only) hinting of "hintslight", or full hinting; antialiased or not; and
+// sub-pixel rendering in the screen's order with the LCD filter asked for.
+void
+ApplyRenderSettings(FcPattern* match, FontFace* face)
+{
+	FcBool antialias = FcTrue;
+	FcBool hinting = FcTrue;
+	FcBool autohint = FcFalse;
+	int hintStyle = FC_HINT_SLIGHT;
+	int rgba = FC_RGBA_UNKNOWN;
+	int lcdFilter = FC_LCD_DEFAULT;
+	FcPatternGetBool(match, FC_ANTIALIAS, 0, &antialias);
+	FcPatternGetBool(match, FC_HINTING, 0, &hinting);
+	FcPatternGetBool(match, FC_AUTOHINT, 0, &autohint);
+	FcPatternGetInteger(match, FC_HINT_STYLE, 0, &hintStyle);
+	FcPatternGetInteger(match, FC_RGBA, 0, &rgba);
+	FcPatternGetInteger(match, FC_LCD_FILTER, 0, &lcdFilter);
+
+	bool hinted = hinting && hintStyle != FC_HINT_NONE;
+	bool horizontal = rgba == FC_RGBA_RGB || rgba == FC_RGBA_BGR;
+	bool vertical = rgba == FC_RGBA_VRGB || rgba == FC_RGBA_VBGR;
+	int32 flags = 0;
+	FT_Render_Mode mode;
+	if (!antialias) {
+		flags = hinted ? FT_LOAD_TARGET_MONO : FT_LOAD_NO_HINTING;
+		mode = FT_RENDER_MODE_MONO;
+	} else {
+		if (!hinted)
+			flags = FT_LOAD_NO_HINTING;
+		else if (hintStyle == FC_HINT_SLIGHT)
+			flags = FT_LOAD_TARGET_LIGHT;
+		else if (horizontal)
+			flags = FT_LOAD_TARGET_LCD;
+		else if (vertical)
+			flags = FT_LOAD_TARGET_LCD_V;
+		else
+			flags = FT_LOAD_TARGET_NORMAL;
+		mode = horizontal ? FT_RENDER_MODE_LCD : vertical ? FT_RENDER_MODE_LCD_V
+			: hinted && hintStyle == FC_HINT_SLIGHT ? FT_RENDER_MODE_LIGHT
+			: FT_RENDER_MODE_NORMAL;
+	}
+	if (hinted && autohint)
+		flags |= FT_LOAD_FORCE_AUTOHINT;
+	face->loadFlags = flags;
+	face->renderMode = mode;
+	face->bgr = rgba == FC_RGBA_BGR || rgba == FC_RGBA_VBGR;
+	face->lcdFilter = lcdFilter == FC_LCD_NONE ? FT_LCD_FILTER_NONE
+		: lcdFilter == FC_LCD_LIGHT ? FT_LCD_FILTER_LIGHT
+		: lcdFilter == FC_LCD_LEGACY ? FT_LCD_FILTER_LEGACY : FT_LCD_FILTER_DEFAULT;
+}
+
 // Asks fontconfig for the best match; for a named family (and style) only an exact match
 // counts, since fontconfig always returns something.
 FontFace*
@@ -194,7 +255,11 @@ MatchLocked(Engine& engine, uint8 generic, const char* family, const char* style
 	if (accepted && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch
 		&& file != nullptr) {
 		FcPatternGetInteger(match, FC_INDEX, 0, &index);
+		bool known = engine.files.count(std::string(reinterpret_cast<const char*>(file))
+			+ "#" + std::to_string(index)) != 0;
 		face = LoadFileLocked(engine, reinterpret_cast<const char*>(file), index);
+		if (face != nullptr && !known)
+			ApplyRenderSettings(match, face);
 	}
 	FcPatternDestroy(match);
 	return face;
@@ -243,32 +308,55 @@ GlyphLocked(Engine& engine, FontFace* face, FT_F26Dot6 size, FT_UInt index, bool
 			return &glyph;
 		face->currentSize = size;
 	}
-	if (FT_Load_Glyph(face->ft, index, FT_LOAD_TARGET_LIGHT) != 0)
+	if (FT_Load_Glyph(face->ft, index, face->loadFlags) != 0)
 		return &glyph;
 	FT_GlyphSlot slot = face->ft->glyph;
-	// The unhinted advance: widths stay proportional to the size.
-	glyph.advance = static_cast<float>(slot->linearHoriAdvance) / 65536.0f;
+	// Whole pixels, rounded once per glyph (hinted, the font's own rounding): the pen stays
+	// on the pixel grid, so every glyph image is drawn as rendered and the same letters are
+	// always the same distance apart.
+	glyph.advance = static_cast<int32>((slot->advance.x + 32) >> 6);
 	if (!wantImage)
 		return &glyph;
 
-	if (FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0)
+	bool lcd = face->renderMode == FT_RENDER_MODE_LCD
+		|| face->renderMode == FT_RENDER_MODE_LCD_V;
+	if (lcd)
+		FT_Library_SetLcdFilter(engine.library, face->lcdFilter);
+	if (FT_Render_Glyph(slot, face->renderMode) != 0)
 		return &glyph;
 	const FT_Bitmap& bitmap = slot->bitmap;
 	if (bitmap.buffer == nullptr || bitmap.width == 0 || bitmap.rows == 0)
 		return &glyph;
 	bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
-	if (!mono && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
+	bool across = bitmap.pixel_mode == FT_PIXEL_MODE_LCD;
+	bool down = bitmap.pixel_mode == FT_PIXEL_MODE_LCD_V;
+	if (!mono && !across && !down && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
 		return &glyph;
 
-	glyph.width = static_cast<int32>(bitmap.width);
-	glyph.rows = static_cast<int32>(bitmap.rows);
+	glyph.channels = across || down ? 3 : 1;
+	glyph.width = static_cast<int32>(across ? bitmap.width / 3 : bitmap.width);
+	glyph.rows = static_cast<int32>(down ? bitmap.rows / 3 : bitmap.rows);
 	glyph.left = slot->bitmap_left;
 	glyph.top = slot->bitmap_top;
-	glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.rows);
+	glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.rows * glyph.channels);
 	int levels = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 255;
 	for (int32 y = 0; y < glyph.rows; y++) {
+		uint8* target = glyph.coverage.data()
+			+ static_cast<size_t>(y) * glyph.width * glyph.channels;
+		if (glyph.channels == 3) {
+			// Red, green, blue whatever the screen's order.
+			for (int32 x = 0; x < glyph.width; x++) {
+				for (int32 c = 0; c < 3; c++) {
+					int32 sub = face->bgr ? 2 - c : c;
+					const uint8* source = across
+						? bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch + x * 3 + sub
+						: bitmap.buffer + static_cast<ptrdiff_t>(y * 3 + sub) * bitmap.pitch + x;
+					target[x * 3 + c] = *source;
+				}
+			}
+			continue;
+		}
 		const uint8* source = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
-		uint8* target = glyph.coverage.data() + static_cast<size_t>(y) * glyph.width;
 		for (int32 x = 0; x < glyph.width; x++) {
 			if (mono)
 				target[x] = (source[x >> 3] & (0x80 >> (x & 7))) != 0 ? 255 : 0;
@@ -392,7 +480,9 @@ LayoutString(FontFace* face, float size, const char* text, int32 length, float x
 		engine.glyphs.clear();
 
 	float scale = static_cast<float>(fixedSize) / 64.0f / face->unitsPerEm;
-	float pen = x;
+	// The pen starts on the pixel nearest to x and moves in whole pixels.
+	int32 start = static_cast<int32>(std::floor(x + 0.5f));
+	int32 pen = start;
 	int32 baseline = static_cast<int32>(std::floor(y + 0.5f));
 	FT_UInt previous = 0;
 	const char* cursor = text;
@@ -405,10 +495,11 @@ LayoutString(FontFace* face, float size, const char* text, int32 length, float x
 		}
 		FT_UInt index = FT_Get_Char_Index(face->ft, code);
 		if (face->kerning && previous != 0 && index != 0) {
-			// In font units, so the face's current size does not matter.
+			// In font units, so the face's current size does not matter; rounded as the
+			// advances are.
 			FT_Vector delta = {0, 0};
 			if (FT_Get_Kerning(face->ft, previous, index, FT_KERNING_UNSCALED, &delta) == 0)
-				pen += static_cast<float>(delta.x) * scale;
+				pen += static_cast<int32>(std::lround(static_cast<float>(delta.x) * scale));
 		}
 		const Glyph* glyph = GlyphLocked(engine, face, fixedSize, index,
 			sink != nullptr && pixelScale == 1);
@@ -418,15 +509,14 @@ LayoutString(FontFace* face, float size, const char* text, int32 length, float x
 			image = GlyphLocked(engine, face, imageSize, index, true);
 		if (sink != nullptr && !image->coverage.empty()) {
 			GlyphImage view = {image->coverage.data(), image->width, image->rows,
-				image->width, image->left, image->top};
-			// Where the layout puts the glyph, to the nearest pixel of the larger image.
-			sink(context, view, static_cast<int32>(std::floor(pen * pixelScale + 0.5f)),
-				baseline * pixelScale);
+				image->width * image->channels, image->left, image->top, image->channels};
+			// Where the layout puts the glyph, on the pixel grid of the larger image.
+			sink(context, view, pen * pixelScale, baseline * pixelScale);
 		}
 		pen += glyph->advance;
 		previous = index;
 	}
-	return pen - x;
+	return static_cast<float>(pen - start);
 }
 
 }	// namespace BPrivate

@@ -11,14 +11,16 @@ enum {
 	FONT_GENERIC_MONO = 1
 };
 
-// One grey coverage image of a glyph, placed relative to the pen position on the baseline.
+// One coverage image of a glyph, placed relative to the pen position on the baseline:
+// grey, or (for sub-pixel rendering) a red, a green and a blue coverage per pixel.
 struct GlyphImage {
-	const uint8*	coverage;	// rows x width bytes, 0 = empty, 255 = full
+	const uint8*	coverage;	// rows of width x channels bytes, 0 = empty, 255 = full
 	int32			width;
 	int32			rows;
 	int32			pitch;
 	int32			left;		// from the pen to the first column
 	int32			top;		// from the baseline up to the first row
+	int32			channels;	// 1, or 3 in red, green, blue order
 };
 
 // Called for every visible glyph with its image and the pixel where its pen lands.
@@ -42,7 +44,9 @@ bool		IsFixedFace(FontFace* face);
 
 void		GetFaceHeight(FontFace* face, float size, font_height* height);
 
-// Lays the UTF-8 text out from (x, y) on the baseline and returns the advance. With a sink,
+// Lays the UTF-8 text out from (x, y) on the baseline and returns the advance: the pen
+// starts on the pixel nearest to x and moves by each glyph's advance in whole pixels, so the
+// advance is a whole number and measuring agrees with drawing to the pixel. With a sink,
 // every glyph's image is handed to it (under the font lock; the image is only valid during
 // the call). At a scale above 1 the layout stays that of the size given, while the images
 // are made at scale times the size and placed at scale times their pen positions.

@@ -94,6 +94,22 @@ Lerp(uint32 dst, uint32 src, uint32 amount)
 	return rb | (ag << 8);
 }
 
+// Red, green and blue each from dst towards src by its own amount (red, green, blue
+// order); the destination keeps its alpha.
+inline uint32
+LerpSubpixels(uint32 dst, uint32 src, const uint8* amounts)
+{
+	uint32 result = dst & 0xff000000;
+	for (int channel = 0; channel < 3; channel++) {
+		int shift = 16 - channel * 8;
+		uint32 amount = amounts[channel];
+		uint32 from = (dst >> shift) & 0xff;
+		uint32 to = (src >> shift) & 0xff;
+		result |= ((to * amount + from * (255 - amount) + 127) / 255) << shift;
+	}
+	return result;
+}
+
 template<typename F>
 inline uint32
 PerChannel(uint32 dst, uint32 src, F f)
@@ -1189,6 +1205,16 @@ Painter::_DrawGlyph(void* context, const GlyphImage& glyph, int32 penX, int32 pe
 			const uint8* coverage = glyph.coverage
 				+ static_cast<ptrdiff_t>(y - top) * glyph.pitch;
 			uint32* row = painter->_Row(y);
+			if (glyph.channels == 3) {
+				for (int32 x = l; x <= r; x++) {
+					const uint8* amounts = coverage + (x - left) * 3;
+					if ((amounts[0] | amounts[1] | amounts[2]) == 0)
+						continue;
+					row[x] = LerpSubpixels(row[x], Apply(mode, row[x], high, high, low),
+						amounts);
+				}
+				continue;
+			}
 			for (int32 x = l; x <= r; x++) {
 				uint32 amount = coverage[x - left];
 				if (amount == 0)

@@ -88,8 +88,8 @@ TEST(Font, WidthsAddUpAndRespectTheLength)
 	EXPECT_EQ(font.StringWidth(""), 0);
 	EXPECT_EQ(font.StringWidth(nullptr), 0);
 	EXPECT_EQ(font.StringWidth(nullptr, 5), 0);
-	// Widths are not rounded to whole pixels.
-	EXPECT_NE(whole, std::floor(whole));
+	// Whole pixels, as the text is drawn: the pen moves by each glyph's rounded advance.
+	EXPECT_EQ(whole, std::floor(whole));
 
 	const char* strings[3] = {"Beginner", "Expert", ""};
 	int32 lengths[3] = {8, 3, 0};
