@@ -24,6 +24,19 @@ TestEnvironment::Isolate()
 	// Drawn at one pixel per unit unless a test asks for more.
 	unsetenv("TALVANE_SCALE");
 	unsetenv("GDK_SCALE");
+	// Text as a stock desktop draws it (slightly hinted grey), whatever this machine's own
+	// font settings ask for; a test of those settings gives its own configuration.
+	std::string fonts = sRoot + "/fonts.conf";
+	std::ofstream(fonts) << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+		"<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+		"<match target=\"font\">"
+		"<edit name=\"antialias\" mode=\"assign\"><bool>true</bool></edit>"
+		"<edit name=\"hinting\" mode=\"assign\"><bool>true</bool></edit>"
+		"<edit name=\"hintstyle\" mode=\"assign\"><const>hintslight</const></edit>"
+		"<edit name=\"autohint\" mode=\"assign\"><bool>false</bool></edit>"
+		"<edit name=\"rgba\" mode=\"assign\"><const>none</const></edit>"
+		"</match>\n</fontconfig>\n";
+	setenv("FONTCONFIG_FILE", fonts.c_str(), 1);
 }
 
 void
