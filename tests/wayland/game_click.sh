@@ -2,8 +2,8 @@
 # The real game as a native Wayland client on a headless sway: its main window maps floating
 # (it cannot be resized), with the desktop entry's name as app id, the title "Talvane" and the
 # beginner size; its first frame is drawn; a drag released outside the window opens nothing,
-# one released on another tile acts on that tile, a click on the face starts a new game and a
-# click opens the tile under the pointer.
+# one released on another tile acts on that tile, a click on the face starts a new game, a
+# click opens the tile under the pointer, and Ctrl+N starts a new game again.
 #
 #   game_click.sh <game build folder> <tests build folder>
 
@@ -65,5 +65,9 @@ shot_until_changed "$WL_TMP/new.png" "$WL_TMP/clicked.png" "the click changed no
 shot_settled "$WL_TMP/clicked.png"
 pixels tiles "$WL_TMP/new.png" "$WL_TMP/clicked.png" $RECT 1 | grep -x "3,3" >/dev/null \
 	|| fail "the click on tile (3, 3) did not open it"
+# Ctrl+N (the command key is Ctrl, as on X11) starts a new game from the keyboard.
+park_pointer
+press_keys -M ctrl n -m ctrl
+wait_until 5 "Ctrl+N did not start a new game" all_closed
 program_running || fail "the game ended"
 echo PASS
