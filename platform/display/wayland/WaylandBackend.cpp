@@ -39,7 +39,7 @@ namespace {
 const int64 kDirectPixels = 1 << 20;
 
 // A connection lost ends the game this long after, saved or not: nothing may hold it up.
-const int kLostGrace = 900;	// ms
+const int kLostGrace = 750;	// ms
 
 std::atomic<bool> sLost{false};
 
