@@ -54,8 +54,6 @@ private:
 	friend class BPrivate::MenuLook;
 	friend class BPrivate::MenuTracker;
 
-			void			_SetMenu(BMenu* menu);
-
 			BString			fLabel;
 			BMenu*			fSubmenu;
 			BMenu*			fMenu;

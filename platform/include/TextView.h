@@ -137,7 +137,6 @@ private:
 
 			void			_Init(BRect textRect, const BFont* font, const rgb_color* color);
 			void			_Relayout();
-			void			_InvalidateText();
 			void			_ReplaceSelection(const char* text, int32 length);
 			std::string		_Filter(const char* text, int32 length, int32 room) const;
 			int32			_Caret() const;

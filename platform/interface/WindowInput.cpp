@@ -565,11 +565,3 @@ BPrivate::WindowAccess::DefaultButtonView(BWindow* window)
 {
 	return window != NULL ? window->fDefaultButton : NULL;
 }
-
-
-BWindow*
-BPrivate::WindowAccess::BlockingModalWindow()
-{
-	std::lock_guard<std::mutex> lock(sModalLock);
-	return sShownModals.empty() ? NULL : sShownModals.back();
-}

@@ -427,13 +427,3 @@ BWindow::_ResizeBackingStore()
 		height, fBackingStore->BytesPerRow(), scale);
 	fPending.clear();
 }
-
-
-// #pragma mark - private access
-
-
-const BBitmap*
-BPrivate::WindowAccess::BackingStore(const BWindow* window)
-{
-	return window != NULL ? window->fBackingStore : NULL;
-}

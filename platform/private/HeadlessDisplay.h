@@ -88,7 +88,6 @@ public:
 			void			TypeText(const char* text);
 			// Modifier keys held down, as by a keyboard (also reported by modifiers()).
 			void			SetHeldModifiers(uint32 modifiers);
-			uint32			HeldModifiers() const;
 
 			void			ActivateWindow(BWindow* window);
 			// What a window manager does to a window (the surface of this owner) and tells

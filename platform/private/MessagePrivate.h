@@ -25,8 +25,6 @@ public:
 									fMessage->fPreferredTarget = preferred;
 								}
 
-			int32			ReplyLooperToken() const { return fMessage->fReplyLooperToken; }
-			int32			ReplyHandlerToken() const { return fMessage->fReplyHandlerToken; }
 			void			SetReply(int32 looperToken, int32 handlerToken)
 								{
 									fMessage->fReplyLooperToken = looperToken;

@@ -174,10 +174,6 @@ private:
 	// maps its coordinates through here.
 			BPoint			_Units(BPoint point) const
 								{ return BPoint(point.x + fOrigin.x, point.y + fOrigin.y); }
-	// The same on the target, in its pixels.
-			BPoint			_Target(BPoint point) const
-								{ BPoint units = _Units(point);
-								  return BPoint(units.x * fScale, units.y * fScale); }
 	// The target pixels a rectangle covers: its edges rounded to units, then scaled.
 			IntRect			_PixelBox(BRect rect) const;
 	// The first target pixel of a unit, and the target pixel a unit ends on.

@@ -6,7 +6,6 @@
 
 #include <vector>
 
-class BBitmap;
 class BMessage;
 class BView;
 class BWindow;
@@ -19,9 +18,6 @@ public:
 	// The display surface of the window (-1 before it has one).
 	static	int32			Surface(const BWindow* window);
 
-	// The window's backing store; only valid with the window locked.
-	static	const BBitmap*	BackingStore(const BWindow* window);
-
 	// Hands a B_KEY_DOWN message to the default button as if Enter had been pressed on it
 	// (a text field calls this after it took Enter itself). False without a default button.
 	static	bool			PressDefaultButton(BWindow* window, BMessage* keyMessage);
@@ -30,9 +26,6 @@ public:
 	// SetDefaultButton() and DefaultButton(), which are the controls kit's).
 	static	void			SetDefaultButtonView(BWindow* window, BView* view);
 	static	BView*			DefaultButtonView(BWindow* window);
-
-	// The modal-app window now blocking input to the application's other windows, or null.
-	static	BWindow*		BlockingModalWindow();
 };
 
 // Shared by the window's own source files (lifecycle, input routing, update cycle).

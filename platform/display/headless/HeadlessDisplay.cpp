@@ -413,14 +413,6 @@ HeadlessDisplay::SetHeldModifiers(uint32 mods)
 }
 
 
-uint32
-HeadlessDisplay::HeldModifiers() const
-{
-	std::lock_guard<std::mutex> lock(fLock);
-	return fHeldModifiers;
-}
-
-
 void
 HeadlessDisplay::ActivateWindow(BWindow* window)
 {

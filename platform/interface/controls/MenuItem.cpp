@@ -206,13 +206,6 @@ BMenuItem::GetContentSize(float* width, float* height)
 }
 
 
-void
-BMenuItem::_SetMenu(BMenu* menu)
-{
-	fMenu = menu;
-}
-
-
 // #pragma mark - BSeparatorItem
 
 

@@ -1330,10 +1330,3 @@ BTextView::IsResizable() const
 {
 	return fResizable;
 }
-
-
-void
-BTextView::_InvalidateText()
-{
-	Invalidate();
-}
