@@ -122,13 +122,13 @@ BombPng()
 GameStyle*
 BombStyle()
 {
-	static GameStyle* sStyle = NULL;
-	if (sStyle != NULL)
+	static GameStyle* sStyle = nullptr;
+	if (sStyle != nullptr)
 		return sStyle;
 	Style();
 	char root[] = "/tmp/talvane-bombs-XXXXXX";
-	if (mkdtemp(root) == NULL)
-		return NULL;
+	if (mkdtemp(root) == nullptr)
+		return nullptr;
 	std::string theme = std::string(root) + "/themes/Bombs";
 	mkdir((std::string(root) + "/themes").c_str(), 0755);
 	mkdir(theme.c_str(), 0755);
@@ -145,8 +145,8 @@ BombStyle()
 	std::string executable = std::string(root) + "/Talvane";
 	std::ofstream(executable.c_str());
 	BPrivate::SetExecutablePathForTesting(executable.c_str());
-	sStyle = new GameStyle(NULL);
-	BPrivate::SetExecutablePathForTesting(NULL);
+	sStyle = new GameStyle(nullptr);
+	BPrivate::SetExecutablePathForTesting(nullptr);
 	return sStyle;
 }
 
@@ -157,7 +157,7 @@ void
 BM_LoadThemeOfDecompressionBombs(benchmark::State& state)
 {
 	GameStyle* style = BombStyle();
-	if (style == NULL || !style->SetStyle("Bombs")) {
+	if (style == nullptr || !style->SetStyle("Bombs")) {
 		state.SkipWithError("could not make the theme");
 		return;
 	}

@@ -1,6 +1,7 @@
 #include "GameStyle.h"
 
 #include <Application.h>
+#include <Autolock.h>
 #include <Bitmap.h>
 #include <Debug.h>
 #include <Directory.h>
@@ -248,7 +249,7 @@ GameStyle::ShownMetrics() const
 bool
 GameStyle::ShowThemeImages(bool show)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	BAutolock lock(fLocker);
 	if (show == fShowsThemeImages || fFolder == entry_ref())
 		return false;
 	_LoadSprites(show ? fFolder : entry_ref());
@@ -343,7 +344,7 @@ GameStyle::GetStyleBitmap(entry_ref folder, const char* fileName)
 bool
 GameStyle::SetStyle(const char* name)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	BAutolock lock(fLocker);
 
 	if (name == NULL) {
 		fFolder = entry_ref();
@@ -438,7 +439,7 @@ GameStyle::StyleFolder(const char* name) const
 void
 GameStyle::ReleaseRetiredFaces()
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	BAutolock lock(fLocker);
 	for (BBitmap* face : fRetiredFaces)
 		delete face;
 	fRetiredFaces.clear();
@@ -448,30 +449,15 @@ GameStyle::ReleaseRetiredFaces()
 int32
 GameStyle::CountRetiredFaces() const
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	BAutolock lock(fLocker);
 	return (int32)fRetiredFaces.size();
-}
-
-
-bool
-GameStyle::Lock()
-{
-	fLock.lock();
-	return true;
-}
-
-
-void
-GameStyle::Unlock()
-{
-	fLock.unlock();
 }
 
 
 void
 GameStyle::GetDialogMetrics(BRect* tileSize, BRect* faceBounds)
 {
-	std::lock_guard<std::recursive_mutex> lock(fLock);
+	BAutolock lock(fLocker);
 	// The sprites' own sizes: the dialog's limits do not follow how small the current
 	// board is drawn.
 	if (tileSize != NULL)

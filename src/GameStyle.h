@@ -2,11 +2,11 @@
 #define GAMESTYLE_H
 
 #include <Entry.h>
+#include <Locker.h>
 #include <Rect.h>
 #include <String.h>
 #include <SupportDefs.h>
 
-#include <mutex>
 #include <vector>
 
 class BBitmap;
@@ -137,8 +137,8 @@ public:
 			// thread while the main window may be switching themes: SetStyle holds this
 			// lock while it replaces sprites, and GetDialogMetrics reads under it. The
 			// main window's own reads need no lock, since every SetStyle runs there.
-			bool			Lock();
-			void			Unlock();
+			// Others hold it with a BAutolock.
+			BLocker*		Locker() const { return &fLocker; }
 			void			GetDialogMetrics(BRect* tileSize, BRect* faceBounds);
 
 private:
@@ -179,7 +179,7 @@ private:
 
 			std::vector<BBitmap*> fRetiredFaces;
 			uint32			fSpriteGeneration = 0;
-	mutable	std::recursive_mutex fLock;
+	mutable	BLocker			fLocker;
 };
 
 #endif	// GAMESTYLE_H

@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include <Autolock.h>
 #include <DataIO.h>
 #include <Entry.h>
 #include <File.h>
@@ -73,10 +74,9 @@ MakeGameSettings(BMessage* settings)
 	settings->what = 0;
 
 	BString theme;
-	if (gGameStyle != NULL) {
-		gGameStyle->Lock();
+	if (gGameStyle != nullptr) {
+		BAutolock locked(gGameStyle->Locker());
 		theme = gGameStyle->StyleName();
-		gGameStyle->Unlock();
 	}
 
 	uint16 times[3];

@@ -8,6 +8,7 @@
 
 #include <AppPrivate.h>
 #include <Application.h>
+#include <Autolock.h>
 #include <Bitmap.h>
 #include <Directory.h>
 #include <EmbeddedResources.h>
@@ -844,11 +845,9 @@ TEST_F(GameStyleTest, DialogMetricsStayConsistentWhileThemesSwitch)
 		}
 	});
 	for (int i = 0; i < 200; i++) {
-		style.SetStyle(i % 2 == 0 ? "Big" : NULL);
-		if (style.Lock()) {
-			style.ReleaseRetiredFaces();
-			style.Unlock();
-		}
+		style.SetStyle(i % 2 == 0 ? "Big" : nullptr);
+		BAutolock locked(style.Locker());
+		style.ReleaseRetiredFaces();
 	}
 	done = true;
 	reader.join();
