@@ -10,6 +10,7 @@
 #include "App.h"
 #include "FieldView.h"
 #include "GameStyle.h"
+#include "GameWindowDriver.h"
 #include "Globals.h"
 #include "MainWindow.h"
 #include "TestEnvironment.h"
@@ -26,15 +27,7 @@ namespace {
 
 MainWindow* sWindow = NULL;
 
-MainWindow*
-FindMainWindow()
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (MainWindow* window = dynamic_cast<MainWindow*>(be_app->WindowAt(i)))
-			return window;
-	}
-	return NULL;
-}
+using GameWindowDriver::FindMainWindow;
 
 void
 Idle()

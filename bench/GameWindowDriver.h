@@ -59,6 +59,17 @@ Settle(BWindow* window, BHandler* probe)
 	answered.wait();
 }
 
+// The application's main window, or null. Look only while no window can close.
+inline MainWindow*
+FindMainWindow()
+{
+	for (int32 i = 0; i < be_app->CountWindows(); i++) {
+		if (MainWindow* window = dynamic_cast<MainWindow*>(be_app->WindowAt(i)))
+			return window;
+	}
+	return NULL;
+}
+
 // The centre of a tile in the window's content coordinates, as pointer messages carry it.
 inline BPoint
 TileInWindow(MainWindow* window, uint16 x, uint16 y)
@@ -160,10 +171,7 @@ RunBesideTheGame(bigtime_t warmUp, const std::function<void()>& prepare = {})
 	Probe*& probe = Game().probe;
 	{
 		App application;
-		for (int32 i = 0; i < be_app->CountWindows(); i++) {
-			if (MainWindow* found = dynamic_cast<MainWindow*>(be_app->WindowAt(i)))
-				window = found;
-		}
+		window = FindMainWindow();
 		if (window == NULL)
 			return 1;
 		probe = new Probe;

@@ -8,6 +8,7 @@
 
 #include "App.h"
 #include "GameStyle.h"
+#include "GameWindowDriver.h"
 #include "Globals.h"
 #include "MainWindow.h"
 #include "TestEnvironment.h"
@@ -20,15 +21,7 @@
 
 namespace {
 
-MainWindow*
-FindMainWindow()
-{
-	for (int32 i = 0; i < be_app->CountWindows(); i++) {
-		if (MainWindow* window = dynamic_cast<MainWindow*>(be_app->WindowAt(i)))
-			return window;
-	}
-	return NULL;
-}
+using GameWindowDriver::FindMainWindow;
 
 void
 BM_StartupToFirstFrame(benchmark::State& state)
