@@ -102,6 +102,128 @@ private:
 	alert_type fType;
 };
 
+
+// The alert's buttons, made and measured before anything else: they decide its smallest
+// width.
+struct ButtonRow {
+	BButton*	buttons[3] = {nullptr, nullptr, nullptr};
+	float		widths[3] = {0, 0, 0};
+	int32		count = 0;
+	float		height = 0;
+	// Of them all, with the gaps between them.
+	float		width = 0;
+};
+
+
+BButton*
+MakeButton(const char* label, int32 which)
+{
+	BMessage* message = new BMessage(kButtonMessage);
+	message->AddInt32("which", which);
+	return new BButton(BRect(0, 0, 74, 24), label, label, message,
+		B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
+}
+
+
+// One button per label up to the first missing one, an OK button when there is none (an
+// alert needs a way out), each as wide as the rule says.
+ButtonRow
+MakeButtons(const char* const labels[3], button_width rule)
+{
+	ButtonRow row;
+	float widest = 0;
+	for (int32 i = 0; i < 3 && labels[i] != nullptr; i++) {
+		BButton* button = MakeButton(labels[i], i);
+		float width;
+		button->GetPreferredSize(&width, &row.height);
+		if (rule == B_WIDTH_FROM_LABEL) {
+			BFont font;
+			button->GetFont(&font);
+			width = std::ceil(font.StringWidth(labels[i])) + 27;
+		}
+		row.widths[i] = width;
+		widest = std::max(widest, width);
+		row.buttons[i] = button;
+		row.count++;
+	}
+	if (row.count == 0) {
+		row.buttons[0] = MakeButton("OK", 0);
+		row.buttons[0]->GetPreferredSize(&row.widths[0], &row.height);
+		widest = row.widths[0];
+		row.count = 1;
+	}
+	for (int32 i = 0; i < row.count; i++) {
+		if (rule == B_WIDTH_FROM_WIDEST)
+			row.widths[i] = widest;
+		row.width += row.widths[i] + 1;
+	}
+	row.width += kButtonGap * (row.count - 1);
+	return row;
+}
+
+
+// Right-aligned with their right edge at right, the last button rightmost.
+void
+PlaceButtons(const ButtonRow& row, BView* parent, float right, float top)
+{
+	float x = right;
+	for (int32 i = row.count - 1; i >= 0; i--) {
+		BButton* button = row.buttons[i];
+		button->ResizeTo(row.widths[i], row.height);
+		x -= row.widths[i];
+		button->MoveTo(x, top);
+		x -= kButtonGap + 1;
+		parent->AddChild(button);
+	}
+}
+
+
+// The width of the text's widest line, unwrapped.
+float
+NaturalWidth(const char* text, const BFont& font)
+{
+	float natural = 0;
+	const char* paragraph = text;
+	while (true) {
+		const char* end = strchr(paragraph, '\n');
+		int32 length = end != nullptr ? static_cast<int32>(end - paragraph)
+			: static_cast<int32>(strlen(paragraph));
+		natural = std::max(natural, font.StringWidth(paragraph, length));
+		if (end == nullptr)
+			return natural;
+		paragraph = end + 1;
+	}
+}
+
+
+// The text, wrapped to the width and laid beside the icon (centred on it when shorter);
+// bottom is where the text or the icon, whichever is lower, ends.
+BTextView*
+MakeText(const char* text, float left, float width, bool hasIcon, float* bottom)
+{
+	BTextView* view = new BTextView(BRect(left, kMargin, left + width, kMargin + 20),
+		"_text_", BRect(0, 0, width, 20), B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW);
+	view->SetText(text);
+	view->MakeEditable(false);
+	view->MakeSelectable(false);
+	view->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	view->SetLowColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	rgb_color textColor = ui_color(B_PANEL_TEXT_COLOR);
+	view->SetFontAndColor(be_plain_font, B_FONT_ALL, &textColor);
+	float height = std::max(view->TextHeight(0, view->CountLines() - 1), view->LineHeight());
+	float top = kMargin;
+	if (hasIcon && height < kAlertIconSize)
+		top = kMargin + std::floor((kAlertIconSize - height) / 2);
+	view->MoveTo(left, top);
+	view->ResizeTo(width, height - 1);
+	view->SetTextRect(BRect(0, 0, width, height - 1));
+
+	*bottom = top + height;
+	if (hasIcon)
+		*bottom = std::max(*bottom, kMargin + kAlertIconSize);
+	return view;
+}
+
 }	// namespace
 
 }	// namespace BPrivate
@@ -123,114 +245,35 @@ BAlert::BAlert(const char* title, const char* text, const char* button0, const c
 	fInvoker(NULL),
 	fFinished(false)
 {
+	const char* labels[3] = {button0, button1, button2};
+	ButtonRow row = MakeButtons(labels, width);
 	for (int32 i = 0; i < 3; i++) {
-		fButtons[i] = NULL;
+		fButtons[i] = row.buttons[i];
 		fShortcuts[i] = 0;
 	}
-	const char* labels[3] = {button0, button1, button2};
+	fButtonCount = row.count;
 
 	fBackground = new AlertView(Bounds(), type);
 	AddChild(fBackground);
 
-	// Buttons first: they decide the smallest width.
-	float buttonHeight = 0;
-	float widest = 0;
-	float widths[3] = {0, 0, 0};
-	for (int32 i = 0; i < 3; i++) {
-		if (labels[i] == NULL)
-			break;
-		BMessage* message = new BMessage(kButtonMessage);
-		message->AddInt32("which", i);
-		BButton* button = new BButton(BRect(0, 0, 74, 24), labels[i], labels[i], message,
-			B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
-		float w;
-		float h;
-		button->GetPreferredSize(&w, &h);
-		if (width == B_WIDTH_FROM_LABEL) {
-			BFont font;
-			button->GetFont(&font);
-			w = std::ceil(font.StringWidth(labels[i])) + 27;
-		}
-		widths[i] = w;
-		widest = std::max(widest, w);
-		buttonHeight = h;
-		fButtons[i] = button;
-		fButtonCount++;
-	}
-	if (fButtonCount == 0) {
-		// An alert needs a way out.
-		BMessage* message = new BMessage(kButtonMessage);
-		message->AddInt32("which", 0);
-		fButtons[0] = new BButton(BRect(0, 0, 74, 24), "OK", "OK", message,
-			B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
-		fButtons[0]->GetPreferredSize(&widths[0], &buttonHeight);
-		widest = widths[0];
-		fButtonCount = 1;
-	}
-	float buttonsWidth = 0;
-	for (int32 i = 0; i < fButtonCount; i++) {
-		if (width == B_WIDTH_FROM_WIDEST)
-			widths[i] = widest;
-		buttonsWidth += widths[i] + 1;
-	}
-	buttonsWidth += kButtonGap * (fButtonCount - 1);
-
-	// The text, wrapped to a comfortable measure.
-	const BFont& font = *be_plain_font;
-	float natural = 0;
-	const char* paragraph = text != NULL ? text : "";
-	while (true) {
-		const char* end = strchr(paragraph, '\n');
-		int32 length = end != NULL ? static_cast<int32>(end - paragraph)
-			: static_cast<int32>(strlen(paragraph));
-		natural = std::max(natural, font.StringWidth(paragraph, length));
-		if (end == NULL)
-			break;
-		paragraph = end + 1;
-	}
+	// The text is wrapped to a comfortable measure, or to the buttons' width.
+	if (text == nullptr)
+		text = "";
 	bool hasIcon = type != B_EMPTY_ALERT;
 	float textLeft = hasIcon ? kMargin + kAlertIconSize + kIconGap : kMargin;
-	float textWidth = std::clamp(std::ceil(natural) + 2, kMinTextWidth, kMaxTextWidth);
-	float windowWidth = std::max(textLeft + textWidth + kMargin, buttonsWidth + 2 * kMargin);
-	textWidth = windowWidth - textLeft - kMargin;
+	float textWidth = std::clamp(std::ceil(NaturalWidth(text, *be_plain_font)) + 2,
+		kMinTextWidth, kMaxTextWidth);
+	float windowWidth = std::max(textLeft + textWidth + kMargin, row.width + 2 * kMargin);
+	float contentBottom;
+	fTextView = MakeText(text, textLeft, windowWidth - textLeft - kMargin, hasIcon,
+		&contentBottom);
 
-	fTextView = new BTextView(BRect(textLeft, kMargin, textLeft + textWidth, kMargin + 20),
-		"_text_", BRect(0, 0, textWidth, 20), B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_WILL_DRAW);
-	fTextView->SetText(text != NULL ? text : "");
-	fTextView->MakeEditable(false);
-	fTextView->MakeSelectable(false);
-	fTextView->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
-	fTextView->SetLowColor(ui_color(B_PANEL_BACKGROUND_COLOR));
-	rgb_color textColor = ui_color(B_PANEL_TEXT_COLOR);
-	fTextView->SetFontAndColor(be_plain_font, B_FONT_ALL, &textColor);
-	float textHeight = std::max(fTextView->TextHeight(0, fTextView->CountLines() - 1),
-		fTextView->LineHeight());
-	float textTop = kMargin;
-	if (hasIcon && textHeight < kAlertIconSize)
-		textTop = kMargin + std::floor((kAlertIconSize - textHeight) / 2);
-	fTextView->MoveTo(textLeft, textTop);
-	fTextView->ResizeTo(textWidth, textHeight - 1);
-	fTextView->SetTextRect(BRect(0, 0, textWidth, textHeight - 1));
-
-	float contentBottom = textTop + textHeight;
-	if (hasIcon)
-		contentBottom = std::max(contentBottom, kMargin + kAlertIconSize);
 	float buttonTop = contentBottom + 16;
-	float windowHeight = buttonTop + buttonHeight + kMargin;
+	float windowHeight = buttonTop + row.height + kMargin;
 	ResizeTo(windowWidth, windowHeight);
-	// Added once the window has its size, so that it does not follow the resize.
+	// Added once the window has its size, so that they do not follow the resize.
 	fBackground->AddChild(fTextView);
-
-	// Right-aligned, the last button rightmost and default.
-	float x = windowWidth - kMargin;
-	for (int32 i = fButtonCount - 1; i >= 0; i--) {
-		BButton* button = fButtons[i];
-		button->ResizeTo(widths[i], buttonHeight);
-		x -= widths[i];
-		button->MoveTo(x, buttonTop);
-		x -= kButtonGap + 1;
-		fBackground->AddChild(button);
-	}
+	PlaceButtons(row, fBackground, windowWidth - kMargin, buttonTop);
 	fButtons[fButtonCount - 1]->MakeDefault(true);
 
 	AddCommonFilter(new AlertKeyFilter(this));
