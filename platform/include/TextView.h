@@ -145,6 +145,15 @@ private:
 			int32			_LineEnd(int32 line) const;
 			float			_OffsetX(int32 line, int32 offset) const;
 			void			_ShortcutKey(char key);
+	// The keys that move the caret or edit: each handler takes the key and whether Shift
+	// and Command are held. False when the key is none of them or does nothing here.
+			bool			_EditingKey(uint8 key, bool shift, bool command);
+			void			_MoveAcross(uint8 key, bool shift, bool command);
+			void			_MoveByLine(uint8 key, bool shift, bool command);
+			void			_MoveByPage(uint8 key, bool shift, bool command);
+			void			_MoveToEdge(uint8 key, bool shift, bool command);
+			void			_DeleteByKey(uint8 key, bool shift, bool command);
+			void			_BreakLine(uint8 key, bool shift, bool command);
 			int32			_PreviousChar(int32 offset) const;
 			int32			_NextChar(int32 offset) const;
 			int32			_WordStart(int32 offset) const;

@@ -287,92 +287,9 @@ BTextView::KeyDown(const char* bytes, int32 numBytes)
 		}
 	}
 
-	int32 caret = _Caret();
 	fCaretVisible = true;
-	switch (key) {
-		case B_LEFT_ARROW:
-		case B_RIGHT_ARROW:
-		{
-			if (!fSelectable && !fEditable)
-				break;
-			bool left = key == B_LEFT_ARROW;
-			int32 target;
-			if (!shift && fSelStart != fSelEnd)
-				target = left ? fSelStart : fSelEnd;
-			else if (command)
-				target = left ? _WordStart(_PreviousChar(caret)) : _WordEnd(caret);
-			else
-				target = left ? _PreviousChar(caret) : _NextChar(caret);
-			_SetCaret(target, shift);
-			fGoalX = -1;
-			_ShowCaret();
-			return;
-		}
-		case B_UP_ARROW:
-		case B_DOWN_ARROW:
-			if (!fSelectable && !fEditable)
-				break;
-			_MoveVertically(key == B_UP_ARROW ? -1 : 1, shift);
-			_ShowCaret();
-			return;
-		case B_PAGE_UP:
-		case B_PAGE_DOWN:
-		{
-			if (!fSelectable && !fEditable)
-				break;
-			int32 page = std::max<int32>(1,
-				static_cast<int32>(Bounds().Height() / LineHeight()) - 1);
-			_MoveVertically(key == B_PAGE_UP ? -page : page, shift);
-			_ShowCaret();
-			return;
-		}
-		case B_HOME:
-		case B_END:
-		{
-			if (!fSelectable && !fEditable)
-				break;
-			int32 target;
-			if (command)
-				target = key == B_HOME ? 0 : TextLength();
-			else {
-				int32 line = LineAt(caret);
-				target = key == B_HOME ? OffsetAt(line) : _LineEnd(line);
-			}
-			_SetCaret(target, shift);
-			fGoalX = -1;
-			_ShowCaret();
-			return;
-		}
-		case B_BACKSPACE:
-		case B_DELETE:
-		{
-			if (!fEditable)
-				break;
-			if (fSelStart == fSelEnd) {
-				int32 from = caret;
-				int32 to = caret;
-				if (key == B_BACKSPACE)
-					from = command ? _WordStart(_PreviousChar(caret)) : _PreviousChar(caret);
-				else
-					to = command ? _WordEnd(caret) : _NextChar(caret);
-				if (from == to)
-					return;
-				DeleteText(from, to);
-			} else
-				DeleteText(fSelStart, fSelEnd);
-			fGoalX = -1;
-			_ShowCaret();
-			return;
-		}
-		case B_ENTER:
-			if (!fEditable)
-				break;
-			_ReplaceSelection("\n", 1);
-			_ShowCaret();
-			return;
-		default:
-			break;
-	}
+	if (_EditingKey(key, shift, command))
+		return;
 
 	bool printable = key >= 0x20 && key != B_DELETE;
 	if (printable && fEditable && !command) {
@@ -382,6 +299,125 @@ BTextView::KeyDown(const char* bytes, int32 numBytes)
 		return;
 	}
 	BView::KeyDown(bytes, numBytes);
+}
+
+
+bool
+BTextView::_EditingKey(uint8 key, bool shift, bool command)
+{
+	struct Binding {
+		uint8	key;
+		// Editing keys need an editable text; the others one that is editable or
+		// selectable.
+		bool	edits;
+		void	(BTextView::*handle)(uint8 key, bool shift, bool command);
+	};
+	static const Binding kBindings[] = {
+		{B_LEFT_ARROW, false, &BTextView::_MoveAcross},
+		{B_RIGHT_ARROW, false, &BTextView::_MoveAcross},
+		{B_UP_ARROW, false, &BTextView::_MoveByLine},
+		{B_DOWN_ARROW, false, &BTextView::_MoveByLine},
+		{B_PAGE_UP, false, &BTextView::_MoveByPage},
+		{B_PAGE_DOWN, false, &BTextView::_MoveByPage},
+		{B_HOME, false, &BTextView::_MoveToEdge},
+		{B_END, false, &BTextView::_MoveToEdge},
+		{B_BACKSPACE, true, &BTextView::_DeleteByKey},
+		{B_DELETE, true, &BTextView::_DeleteByKey},
+		{B_ENTER, true, &BTextView::_BreakLine},
+	};
+	for (const Binding& binding : kBindings) {
+		if (binding.key != key)
+			continue;
+		if (!fEditable && (binding.edits || !fSelectable))
+			return false;
+		(this->*binding.handle)(key, shift, command);
+		return true;
+	}
+	return false;
+}
+
+
+// Left and right: a character, or a word with Command; a selection collapses to its edge.
+void
+BTextView::_MoveAcross(uint8 key, bool shift, bool command)
+{
+	int32 caret = _Caret();
+	bool left = key == B_LEFT_ARROW;
+	int32 target;
+	if (!shift && fSelStart != fSelEnd)
+		target = left ? fSelStart : fSelEnd;
+	else if (command)
+		target = left ? _WordStart(_PreviousChar(caret)) : _WordEnd(caret);
+	else
+		target = left ? _PreviousChar(caret) : _NextChar(caret);
+	_SetCaret(target, shift);
+	fGoalX = -1;
+	_ShowCaret();
+}
+
+
+void
+BTextView::_MoveByLine(uint8 key, bool shift, bool)
+{
+	_MoveVertically(key == B_UP_ARROW ? -1 : 1, shift);
+	_ShowCaret();
+}
+
+
+// A page is what the view shows, less a line.
+void
+BTextView::_MoveByPage(uint8 key, bool shift, bool)
+{
+	int32 page = std::max<int32>(1, static_cast<int32>(Bounds().Height() / LineHeight()) - 1);
+	_MoveVertically(key == B_PAGE_UP ? -page : page, shift);
+	_ShowCaret();
+}
+
+
+// Home and End: the line's ends, or the text's with Command.
+void
+BTextView::_MoveToEdge(uint8 key, bool shift, bool command)
+{
+	int32 target;
+	if (command)
+		target = key == B_HOME ? 0 : TextLength();
+	else {
+		int32 line = LineAt(_Caret());
+		target = key == B_HOME ? OffsetAt(line) : _LineEnd(line);
+	}
+	_SetCaret(target, shift);
+	fGoalX = -1;
+	_ShowCaret();
+}
+
+
+// The selection, or else the character (the word, with Command) before or after the caret.
+void
+BTextView::_DeleteByKey(uint8 key, bool, bool command)
+{
+	if (fSelStart == fSelEnd) {
+		int32 caret = _Caret();
+		int32 from = caret;
+		int32 to = caret;
+		if (key == B_BACKSPACE)
+			from = command ? _WordStart(_PreviousChar(caret)) : _PreviousChar(caret);
+		else
+			to = command ? _WordEnd(caret) : _NextChar(caret);
+		if (from == to)
+			return;
+		DeleteText(from, to);
+	} else
+		DeleteText(fSelStart, fSelEnd);
+	fGoalX = -1;
+	_ShowCaret();
+}
+
+
+void
+BTextView::_BreakLine(uint8, bool, bool)
+{
+	_ReplaceSelection("\n", 1);
+	_ShowCaret();
 }
 
 
