@@ -7,6 +7,7 @@
 #include <View.h>
 
 #include <DisplayBackend.h>
+#include <Painter.h>
 #include <ViewPrivate.h>
 #include <WindowPrivate.h>
 
@@ -161,6 +162,13 @@ BWindow::_HandleWindowMessage(BMessage* message)
 
 		case B_SCREEN_CHANGED:
 		{
+			// A display whose scale changed (a window moved to a denser screen) draws the
+			// whole window again at the new one.
+			if (fPainter != NULL && fPainter->Scale() != Display()->Scale()) {
+				_ResizeBackingStore();
+				fDirty.clear();
+				_Invalidate(Bounds());
+			}
 			BRect frame = message->GetRect("frame", Display()->ScreenFrame());
 			int32 mode = message->GetInt32("mode", B_RGB32);
 			ScreenChanged(frame, static_cast<color_space>(mode));

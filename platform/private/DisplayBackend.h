@@ -82,8 +82,9 @@ public:
 	virtual	void			HideSurface(surface_id surface) = 0;
 	virtual	void			ActivateSurface(surface_id surface) = 0;
 
-	// Screen pixels per unit along each axis, from 1 to kMaxDisplayScale; fixed when the
-	// display opens.
+	// Screen pixels per unit along each axis, from 1 to kMaxDisplayScale; set when the
+	// display opens. A display that changes it (windows gone to a denser screen) then sends
+	// every window B_SCREEN_CHANGED, and each draws itself again at the new scale.
 	virtual	int32			Scale() { return 1; }
 
 	// Hands rectangles (window pixel coordinates, inclusive) of a window's backing store

@@ -30,6 +30,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 #include <wayland-client.h>
+#include <wayland-cursor.h>
 
 namespace {
 
@@ -209,16 +210,18 @@ BPrivate::WaylandBackend::Open(BString* failure)
 		return false;
 	}
 
-	fOutputScale = 1;
+	int32 outputScale = 1;
 	for (const auto& output : fOutputs)
-		fOutputScale = std::max(fOutputScale, output->scale);
+		outputScale = std::max(outputScale, output->scale);
+	fOutputScale = outputScale;
 	// The variables win when they hold a scale: then no resource changes the answer.
-	fScale = DisplayScaleFromEnvironment("Xft.dpi: 96");
-	fScaleForced = fScale == DisplayScaleFromEnvironment("Xft.dpi: 384");
+	int32 scale = DisplayScaleFromEnvironment("Xft.dpi: 96");
+	fScaleForced = scale == DisplayScaleFromEnvironment("Xft.dpi: 384");
 	if (!fScaleForced)
-		fScale = fOutputScale;
-	fInput.SetScale(fScale);
-	fWindowMessages.SetScale(fScale);
+		scale = outputScale;
+	fScale = scale;
+	fInput.SetScale(scale);
+	fWindowMessages.SetScale(scale);
 	OutputChanged();
 
 	{
@@ -226,6 +229,7 @@ BPrivate::WaylandBackend::Open(BString* failure)
 		fOpen = true;
 	}
 	atexit(ExitAsLost);
+	fThreadStarted = true;
 	fThread = std::thread([this]() { Loop(); });
 	fThread.detach();
 	return true;
@@ -296,9 +300,66 @@ BPrivate::WaylandBackend::OutputFor(wl_output* output)
 }
 
 
+bool
+BPrivate::WaylandBackend::UpdateScale()
+{
+	if (fScaleForced)
+		return false;
+	// The densest output a shown window is on; before any is, the densest there is.
+	int32 wanted = 0;
+	std::vector<SurfaceRef> surfaces;
+	{
+		std::lock_guard<std::mutex> locker(fLock);
+		for (auto& entry : fSurfaces)
+			surfaces.push_back(entry.second);
+	}
+	for (const SurfaceRef& surface : surfaces) {
+		if (!surface->shown || surface->spec.kind == SURFACE_POPUP)
+			continue;
+		for (wl_output* entered : surface->outputs) {
+			if (Output* output = OutputFor(entered))
+				wanted = std::max(wanted, output->scale);
+		}
+	}
+	if (wanted == 0) {
+		wanted = 1;
+		for (const auto& output : fOutputs)
+			wanted = std::max(wanted, output->scale);
+	}
+	if (wanted == fScale)
+		return false;
+	fScale = wanted;
+	fOutputScale = wanted;
+	fInput.SetScale(wanted);
+	fWindowMessages.SetScale(wanted);
+	// The pointer's image comes again at the new size.
+	if (fCursorSurface != nullptr)
+		wl_surface_destroy(fCursorSurface);
+	if (fCursorTheme != nullptr)
+		wl_cursor_theme_destroy(fCursorTheme);
+	fCursorSurface = nullptr;
+	fCursorTheme = nullptr;
+	return true;
+}
+
+
+void
+BPrivate::WaylandBackend::SurfaceOutput(WaylandSurface& surface, wl_output* output,
+	bool entered)
+{
+	auto& outputs = surface.outputs;
+	outputs.erase(std::remove(outputs.begin(), outputs.end(), output), outputs.end());
+	if (entered)
+		outputs.push_back(output);
+	OutputChanged();
+}
+
+
 void
 BPrivate::WaylandBackend::OutputChanged()
 {
+	// Every window hears of a new scale, and draws itself again at it.
+	bool rescaled = fThreadStarted && UpdateScale();
 	// The first output is the main screen; in units, which the output's scale makes its
 	// logical size when ours is the same.
 	BRect frame(0, 0, 1023, 767);
@@ -312,7 +373,7 @@ BPrivate::WaylandBackend::OutputChanged()
 	bool changed;
 	{
 		std::lock_guard<std::mutex> locker(fLock);
-		changed = fOpen && frame != fScreenFrame;
+		changed = fOpen && (frame != fScreenFrame || rescaled);
 		fScreenFrame = frame;
 	}
 	if (changed) {

@@ -94,6 +94,9 @@ public:
 								const char* interface, uint32 version);
 			void			GlobalRemoved(uint32 name);
 			void			OutputChanged();
+			bool			UpdateScale();
+			void			SurfaceOutput(WaylandSurface& surface, wl_output* output,
+								bool entered);
 			void			SeatCapabilities(uint32 capabilities);
 
 			void			Configured(WaylandSurface& surface);
@@ -239,12 +242,16 @@ private:
 			std::deque<Request> fRequests;
 			BRect			fScreenFrame;
 			bool			fOpen = false;
+			bool			fThreadStarted = false;	// set before the thread, then only read
 			std::atomic<bool> fWakePending{false};
 
 			// Set by Open(), before any other thread asks.
-			int32			fScale = 1;			// our pixels per unit
+			// Our pixels per unit: set by Open(), and by the display thread when the windows
+			// go to an output of another scale.
+			std::atomic<int32> fScale{1};
 			bool			fScaleForced = false;
-			int32			fOutputScale = 1;	// the compositor's pixels per logical pixel
+			// The compositor's pixels per logical pixel.
+			std::atomic<int32> fOutputScale{1};
 
 			// Frames handed to Present, and how many the compositor has taken.
 			std::mutex		fScreenLock;

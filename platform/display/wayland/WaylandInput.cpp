@@ -393,8 +393,9 @@ BPrivate::WaylandBackend::UpdateCursor(uint32 serial)
 	if (fCursorSurface == nullptr) {
 		fCursorSurface = wl_compositor_create_surface(fCompositor);
 		// The theme's pointer at the output's resolution, its usual size on screen.
-		int32 scale = static_cast<int32>(image->width) % fOutputScale == 0
-			&& static_cast<int32>(image->height) % fOutputScale == 0 ? fOutputScale : 1;
+		int32 outputScale = fOutputScale;
+		int32 scale = static_cast<int32>(image->width) % outputScale == 0
+			&& static_cast<int32>(image->height) % outputScale == 0 ? outputScale : 1;
 		fCursorScale = scale;
 		wl_surface_set_buffer_scale(fCursorSurface, scale);
 		wl_surface_attach(fCursorSurface, buffer, 0, 0);

@@ -13,6 +13,7 @@
 class BLooper;
 struct libdecor_frame;
 struct wl_callback;
+struct wl_output;
 struct wl_surface;
 struct xdg_popup;
 struct xdg_surface;
@@ -70,6 +71,7 @@ struct WaylandSurface {
 	bool				dismissed = false;	// the compositor closed the popup
 	bool				wantsActivation = false;	// asked for before it was mapped
 	int32				bufferScale = 1;	// of the buffers committed
+	std::vector<wl_output*> outputs;	// the outputs it is on
 	bool				active = false;
 	uint32				activation = 0;	// when it last became active
 };

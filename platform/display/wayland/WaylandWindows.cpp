@@ -126,6 +126,25 @@ BufferRelease(void* data, wl_buffer* buffer)
 const wl_buffer_listener kBufferListener = { BufferRelease };
 
 
+void
+SurfaceEnter(void* data, wl_surface*, wl_output* output)
+{
+	BPrivate::WaylandSurface* surface = SurfaceOf(data);
+	surface->backend->SurfaceOutput(*surface, output, true);
+}
+
+
+void
+SurfaceLeave(void* data, wl_surface*, wl_output* output)
+{
+	BPrivate::WaylandSurface* surface = SurfaceOf(data);
+	surface->backend->SurfaceOutput(*surface, output, false);
+}
+
+
+const wl_surface_listener kSurfaceListener = { SurfaceEnter, SurfaceLeave };
+
+
 struct FrameSync {
 	BPrivate::WaylandBackend*	backend;
 	uint64						handed;
@@ -223,6 +242,7 @@ BPrivate::WaylandBackend::MapToplevel(const SurfaceRef& surface)
 {
 	if (surface->surface == nullptr && UsesDecorLibrary(*surface)) {
 		surface->surface = wl_compositor_create_surface(fCompositor);
+		wl_surface_add_listener(surface->surface, &kSurfaceListener, surface.get());
 		fMapped[surface->surface] = surface;
 		surface->shown = true;
 		surface->configured = surface->mapped = false;
@@ -242,6 +262,8 @@ void
 BPrivate::WaylandBackend::CreateToplevel(const SurfaceRef& surface)
 {
 	surface->surface = wl_compositor_create_surface(fCompositor);
+	// Which outputs it is on decides the scale.
+	wl_surface_add_listener(surface->surface, &kSurfaceListener, surface.get());
 	fMapped[surface->surface] = surface;
 	surface->configured = surface->mapped = false;
 	surface->xdgSurface = xdg_wm_base_get_xdg_surface(fWmBase, surface->surface);
@@ -436,6 +458,7 @@ BPrivate::WaylandBackend::UnmapSurface(const SurfaceRef& surface)
 		wl_surface_destroy(surface->surface);
 	}
 	surface->surface = nullptr;
+	surface->outputs.clear();
 	if (fPointerSurface == surface && fButtons == 0)
 		fPointerSurface.reset();
 	if (fPointerLeft == surface)
