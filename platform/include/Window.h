@@ -206,6 +206,11 @@ private:
 			bool			_IsBlockedByModal(BMessage* message);
 			void			_HandleMouse(BMessage* message);
 			void			_HandleKey(BMessage* message);
+			// The messages a display sends about the window itself.
+			void			_HandleWheel(BMessage* message);
+			void			_HandleMoved(BMessage* message);
+			void			_HandleResized(BMessage* message);
+			void			_PulseViews();
 			bool			_HandleShortcut(BMessage* message);
 			int32			_FindShortcut(uint32 key, uint32 modifiers) const;
 			bool			_HandleTab(bool backwards);

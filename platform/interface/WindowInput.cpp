@@ -111,12 +111,8 @@ BWindow::_HandleWindowMessage(BMessage* message)
 			return true;
 
 		case B_MOUSE_WHEEL_CHANGED:
-		{
-			BView* view = fMaskView != NULL ? fMaskView : _ViewAt(fTopView, fMousePoint);
-			if (view != NULL && view != fTopView)
-				view->MessageReceived(message);
+			_HandleWheel(message);
 			return true;
-		}
 
 		case B_KEY_DOWN:
 		case B_KEY_UP:
@@ -134,31 +130,12 @@ BWindow::_HandleWindowMessage(BMessage* message)
 		}
 
 		case B_WINDOW_MOVED:
-		{
-			BPoint where;
-			if (message->FindPoint("where", &where) == B_OK) {
-				if (!message->GetBool("be:internal", false)) {
-					std::lock_guard<std::mutex> lock(fStateLock);
-					fFrame.OffsetTo(where);
-				}
-				FrameMoved(Frame().LeftTop());
-			}
+			_HandleMoved(message);
 			return true;
-		}
 
 		case B_WINDOW_RESIZED:
-		{
-			float width = 0;
-			float height = 0;
-			if (message->FindFloat("width", &width) == B_OK
-				&& message->FindFloat("height", &height) == B_OK) {
-				if (!message->GetBool("be:internal", false))
-					ResizeTo(width, height);
-				else
-					FrameResized(width, height);
-			}
+			_HandleResized(message);
 			return true;
-		}
 
 		case B_SCREEN_CHANGED:
 		{
@@ -189,19 +166,65 @@ BWindow::_HandleWindowMessage(BMessage* message)
 			return true;
 
 		case B_PULSE:
-		{
-			std::vector<BView*> views;
-			ViewAccess::CollectTree(fTopView, views);
-			for (BView* view : views) {
-				// A Pulse() may add or remove views.
-				if (view->fWindow == this && (view->Flags() & B_PULSE_NEEDED) != 0)
-					view->Pulse();
-			}
+			_PulseViews();
 			return true;
-		}
 
 		default:
 			return false;
+	}
+}
+
+
+// The wheel turns whatever is under the pointer, or the view that holds the mouse.
+void
+BWindow::_HandleWheel(BMessage* message)
+{
+	BView* view = fMaskView != nullptr ? fMaskView : _ViewAt(fTopView, fMousePoint);
+	if (view != nullptr && view != fTopView)
+		view->MessageReceived(message);
+}
+
+
+// A move the display reports; one the window made itself already set the frame.
+void
+BWindow::_HandleMoved(BMessage* message)
+{
+	BPoint where;
+	if (message->FindPoint("where", &where) != B_OK)
+		return;
+	if (!message->GetBool("be:internal", false)) {
+		std::lock_guard<std::mutex> lock(fStateLock);
+		fFrame.OffsetTo(where);
+	}
+	FrameMoved(Frame().LeftTop());
+}
+
+
+// A resize from outside goes through ResizeTo; one the window made itself is only told.
+void
+BWindow::_HandleResized(BMessage* message)
+{
+	float width = 0;
+	float height = 0;
+	if (message->FindFloat("width", &width) != B_OK
+		|| message->FindFloat("height", &height) != B_OK)
+		return;
+	if (!message->GetBool("be:internal", false))
+		ResizeTo(width, height);
+	else
+		FrameResized(width, height);
+}
+
+
+void
+BWindow::_PulseViews()
+{
+	std::vector<BView*> views;
+	ViewAccess::CollectTree(fTopView, views);
+	for (BView* view : views) {
+		// A Pulse() may add or remove views.
+		if (view->fWindow == this && (view->Flags() & B_PULSE_NEEDED) != 0)
+			view->Pulse();
 	}
 }
 
