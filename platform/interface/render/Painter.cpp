@@ -1024,6 +1024,64 @@ BlitRowUnscaled(uint32* dst, const uint32* src, int32 count, uint32 alphaFill, O
 		dst[i] = op(dst[i], src[i] | alphaFill);
 }
 
+
+// How a row of the bitmap meets the target: the drawing mode, and the colours the other
+// modes read.
+struct RowBlend {
+	drawing_mode	mode;
+	uint32			alphaFill;
+	uint32			high;
+	uint32			low;
+};
+
+
+// A row of source pixels one for one onto the target.
+void
+BlitUnscaled(uint32* dst, const uint32* src, int32 count, const RowBlend& blend)
+{
+	switch (blend.mode) {
+		case B_OP_COPY:
+			if (blend.alphaFill == 0)
+				std::memcpy(dst, src, static_cast<size_t>(count) * 4);
+			else
+				BlitRowUnscaled(dst, src, count, blend.alphaFill, CopyOp());
+			break;
+		case B_OP_OVER:
+			BlitRowUnscaled(dst, src, count, blend.alphaFill, OverOp());
+			break;
+		case B_OP_ALPHA:
+			PixelRows::BlendRow(dst, src, count, blend.alphaFill);
+			break;
+		default:
+			BlitRowUnscaled(dst, src, count, blend.alphaFill,
+				OtherOp{blend.mode, blend.high, blend.low});
+			break;
+	}
+}
+
+
+// A row sampled along the walk, each target pixel from the source column under its centre.
+void
+BlitScaled(uint32* dst, const uint32* srcRow, int32 count, const ColumnWalk& walk,
+	int32 lastColumn, const RowBlend& blend)
+{
+	switch (blend.mode) {
+		case B_OP_COPY:
+			BlitRow(dst, srcRow, count, walk, lastColumn, blend.alphaFill, CopyOp());
+			break;
+		case B_OP_OVER:
+			BlitRow(dst, srcRow, count, walk, lastColumn, blend.alphaFill, OverOp());
+			break;
+		case B_OP_ALPHA:
+			BlitRow(dst, srcRow, count, walk, lastColumn, blend.alphaFill, AlphaOp());
+			break;
+		default:
+			BlitRow(dst, srcRow, count, walk, lastColumn, blend.alphaFill,
+				OtherOp{blend.mode, blend.high, blend.low});
+			break;
+	}
+}
+
 }	// namespace
 
 
@@ -1062,6 +1120,7 @@ Painter::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination)
 	int32 destHeight = b - t + 1;
 	bool unscaled = sourceWidth == destWidth && sourceHeight == destHeight
 		&& sourceLeft == std::floor(sourceLeft) && sourceTop == std::floor(sourceTop);
+	RowBlend blend = {fMode, alphaFill, Pack(fHigh), Pack(fLow)};
 
 	const IntRect* clips = _Clips();
 	for (int32 i = 0; i < fClipCount; i++) {
@@ -1098,43 +1157,10 @@ Painter::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination)
 			uint32* dst = _Row(y) + cl;
 
 			int32 firstColumn = static_cast<int32>(sourceLeft) + (cl - l);
-			if (unscaled && firstColumn >= 0 && firstColumn + count <= bitmapWidth) {
-				const uint32* src = srcRow + firstColumn;
-				switch (fMode) {
-					case B_OP_COPY:
-						if (alphaFill == 0)
-							std::memcpy(dst, src, static_cast<size_t>(count) * 4);
-						else
-							BlitRowUnscaled(dst, src, count, alphaFill, CopyOp());
-						break;
-					case B_OP_OVER:
-						BlitRowUnscaled(dst, src, count, alphaFill, OverOp());
-						break;
-					case B_OP_ALPHA:
-						PixelRows::BlendRow(dst, src, count, alphaFill);
-						break;
-					default:
-						BlitRowUnscaled(dst, src, count, alphaFill,
-							OtherOp{fMode, Pack(fHigh), Pack(fLow)});
-						break;
-				}
-				continue;
-			}
-			switch (fMode) {
-				case B_OP_COPY:
-					BlitRow(dst, srcRow, count, walk, bitmapWidth - 1, alphaFill, CopyOp());
-					break;
-				case B_OP_OVER:
-					BlitRow(dst, srcRow, count, walk, bitmapWidth - 1, alphaFill, OverOp());
-					break;
-				case B_OP_ALPHA:
-					BlitRow(dst, srcRow, count, walk, bitmapWidth - 1, alphaFill, AlphaOp());
-					break;
-				default:
-					BlitRow(dst, srcRow, count, walk, bitmapWidth - 1, alphaFill,
-						OtherOp{fMode, Pack(fHigh), Pack(fLow)});
-					break;
-			}
+			if (unscaled && firstColumn >= 0 && firstColumn + count <= bitmapWidth)
+				BlitUnscaled(dst, srcRow + firstColumn, count, blend);
+			else
+				BlitScaled(dst, srcRow, count, walk, bitmapWidth - 1, blend);
 		}
 	}
 }
