@@ -436,6 +436,97 @@ BPrivate::SDLBackend::PresentSurface(SDLSurface& surface)
 }
 
 
+// Copies a rectangle of our pixels into a window's surface; adds what it took to changed.
+static void
+CopyIntoWindowSurface(SDL_Surface* target, const uint8* bits, int32 bytesPerRow,
+	BPrivate::IntRect dirty, std::vector<SDL_Rect>& changed)
+{
+	int32 right = std::min(dirty.right, target->w - 1);
+	int32 bottom = std::min(dirty.bottom, target->h - 1);
+	if (dirty.left > right || dirty.top > bottom)
+		return;
+	SDL_Rect rect = { dirty.left, dirty.top, right - dirty.left + 1, bottom - dirty.top + 1 };
+	const uint8* source = bits + static_cast<size_t>(rect.y) * bytesPerRow
+		+ static_cast<size_t>(rect.x) * 4;
+	uint8* pixels = static_cast<uint8*>(target->pixels);
+	uint32 format = target->format->format;
+	// Our bytes are the window's own in its usual formats: a copy of each row.
+	if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+		size_t bytes = static_cast<size_t>(rect.w) * 4;
+		for (int32 y = 0; y < rect.h; y++) {
+			memcpy(pixels + static_cast<size_t>(rect.y + y) * target->pitch
+				+ static_cast<size_t>(rect.x) * 4,
+				source + static_cast<size_t>(y) * bytesPerRow, bytes);
+		}
+	} else {
+		SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_ARGB8888, source, bytesPerRow,
+			format, pixels + static_cast<size_t>(rect.y) * target->pitch
+				+ static_cast<size_t>(rect.x) * target->format->BytesPerPixel,
+			target->pitch);
+	}
+	changed.push_back(rect);
+}
+
+
+// Copies what changed (all of it when whole, which a frame of another size also makes it)
+// from the front image and from a window thread's loan into the window's surface, and gives
+// a complete loan back. Returns whether to hold it back from the screen: the bands of an
+// update still being drawn go out with its last one.
+static bool
+CopyFrameIntoWindowSurface(BPrivate::SDLSurface& surface, SDL_Surface* target, bool* whole,
+	int32* frontWidth, int32* frontHeight)
+{
+	std::lock_guard<std::mutex> locker(surface.frontLock);
+	BPrivate::PresentedImage& front = surface.front;
+	// Kept from a call that held them back while an update's bands came in.
+	std::vector<SDL_Rect>& changed = surface.unshownRects;
+	*frontWidth = front.Width();
+	*frontHeight = front.Height();
+	// A frame of another size leaves parts of the window that it no longer covers.
+	if (*frontWidth != surface.filledWidth || *frontHeight != surface.filledHeight)
+		*whole = true;
+	if (*whole)
+		front.MarkAllDirty();
+	for (const BPrivate::IntRect& part : front.DirtyParts())
+		CopyIntoWindowSurface(target, front.Row(0), front.BytesPerRow(), part, changed);
+	front.ClearDirty();
+	// Lent by a window thread: newer than the front image, until that thread has copied it in
+	// (a whole frame must take it again meanwhile).
+	if (surface.lentBits != nullptr) {
+		for (size_t i = *whole ? 0 : surface.lentCopied; i < surface.lentBands.size(); i++) {
+			CopyIntoWindowSurface(target, surface.lentBits, surface.lentBytesPerRow,
+				surface.lentBands[i], changed);
+		}
+		surface.lentCopied = surface.lentBands.size();
+		if (surface.lentComplete && !surface.lentShown) {
+			surface.lentShown = true;
+			surface.loanReturned.notify_all();
+		}
+	}
+	surface.takesLoans = true;
+	return surface.lentBits != nullptr && !surface.lentComplete;
+}
+
+
+// Shows the window's surface: all of it when asked (a new surface, an expose, a show), else
+// what was copied into it.
+static void
+ShowWindowSurface(BPrivate::SDLSurface& surface)
+{
+	std::vector<SDL_Rect>& changed = surface.unshownRects;
+	if (surface.needsPresent) {
+		surface.needsPresent = false;
+		if (SDL_UpdateWindowSurface(surface.window) != 0)
+			surface.windowSurfaceStale = surface.needsPresent = true;
+	} else if (!changed.empty()) {
+		if (SDL_UpdateWindowSurfaceRects(surface.window, changed.data(),
+				static_cast<int>(changed.size())) != 0)
+			surface.windowSurfaceStale = surface.needsPresent = true;
+	}
+	changed.clear();
+}
+
+
 void
 BPrivate::SDLBackend::PresentToWindowSurface(SDLSurface& surface)
 {
@@ -460,67 +551,10 @@ BPrivate::SDLBackend::PresentToWindowSurface(SDLSurface& surface)
 	}
 	// A new surface holds nothing of ours: fill all of it.
 	bool whole = surface.windowSurfaceStale || target != surface.windowSurface;
-	// Kept from a call that held them back while an update's bands came in.
-	std::vector<SDL_Rect>& changed = surface.unshownRects;
-	uint8* pixels = static_cast<uint8*>(target->pixels);
-	uint32 format = target->format->format;
-	// Copies a rectangle of our pixels into the window's surface; adds what it took to changed.
-	auto copy = [&](const uint8* bits, int32 bytesPerRow, IntRect dirty) {
-		int32 right = std::min(dirty.right, target->w - 1);
-		int32 bottom = std::min(dirty.bottom, target->h - 1);
-		if (dirty.left > right || dirty.top > bottom)
-			return;
-		SDL_Rect rect = { dirty.left, dirty.top, right - dirty.left + 1,
-			bottom - dirty.top + 1 };
-		const uint8* source = bits + static_cast<size_t>(rect.y) * bytesPerRow
-			+ static_cast<size_t>(rect.x) * 4;
-		// Our bytes are the window's own in its usual formats: a copy of each row.
-		if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-			size_t bytes = static_cast<size_t>(rect.w) * 4;
-			for (int32 y = 0; y < rect.h; y++) {
-				memcpy(pixels + static_cast<size_t>(rect.y + y) * target->pitch
-					+ static_cast<size_t>(rect.x) * 4,
-					source + static_cast<size_t>(y) * bytesPerRow, bytes);
-			}
-		} else {
-			SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_ARGB8888, source, bytesPerRow,
-				format, pixels + static_cast<size_t>(rect.y) * target->pitch
-					+ static_cast<size_t>(rect.x) * target->format->BytesPerPixel,
-				target->pitch);
-		}
-		changed.push_back(rect);
-	};
 	int32 frontWidth;
 	int32 frontHeight;
-	bool holdBack;
-	{
-		std::lock_guard<std::mutex> locker(surface.frontLock);
-		PresentedImage& front = surface.front;
-		frontWidth = front.Width();
-		frontHeight = front.Height();
-		// A frame of another size leaves parts of the window that it no longer covers.
-		if (frontWidth != surface.filledWidth || frontHeight != surface.filledHeight)
-			whole = true;
-		if (whole)
-			front.MarkAllDirty();
-		for (const IntRect& part : front.DirtyParts())
-			copy(front.Row(0), front.BytesPerRow(), part);
-		front.ClearDirty();
-		// Lent by a window thread: newer than the front image, until that thread has copied
-		// it in (a whole frame must take it again meanwhile). Bands of an update still being
-		// drawn go into the window's surface now, and out to the screen with the last.
-		if (surface.lentBits != nullptr) {
-			for (size_t i = whole ? 0 : surface.lentCopied; i < surface.lentBands.size(); i++)
-				copy(surface.lentBits, surface.lentBytesPerRow, surface.lentBands[i]);
-			surface.lentCopied = surface.lentBands.size();
-			if (surface.lentComplete && !surface.lentShown) {
-				surface.lentShown = true;
-				surface.loanReturned.notify_all();
-			}
-		}
-		holdBack = surface.lentBits != nullptr && !surface.lentComplete;
-		surface.takesLoans = true;
-	}
+	bool holdBack = CopyFrameIntoWindowSurface(surface, target, &whole, &frontWidth,
+		&frontHeight);
 	if (whole) {
 		// The panel colour, as the window shows before its first frame, where ours is
 		// smaller than the window.
@@ -533,18 +567,8 @@ BPrivate::SDLBackend::PresentToWindowSurface(SDLSurface& surface)
 		surface.filledHeight = frontHeight;
 		surface.needsPresent = true;
 	}
-	if (holdBack)
-		return;
-	if (surface.needsPresent) {
-		surface.needsPresent = false;
-		if (SDL_UpdateWindowSurface(surface.window) != 0)
-			surface.windowSurfaceStale = surface.needsPresent = true;
-	} else if (!changed.empty()) {
-		if (SDL_UpdateWindowSurfaceRects(surface.window, changed.data(),
-				static_cast<int>(changed.size())) != 0)
-			surface.windowSurfaceStale = surface.needsPresent = true;
-	}
-	changed.clear();
+	if (!holdBack)
+		ShowWindowSurface(surface);
 }
 
 
