@@ -21,16 +21,6 @@ need_tools Xvfb xwininfo xdotool openbox xprop
 
 export TALVANE_DISPLAY=sdl TALVANE_AUDIO=record SDL_AUDIODRIVER=dummy
 
-poll() {
-	local seconds=$1 message=$2 i
-	shift 2
-	for i in $(seq 1 $((seconds * 20))); do
-		"$@" && return 0
-		sleep 0.05
-	done
-	fail "$message"
-}
-
 window_up() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 window_gone() { ! xdotool search --name "^$1\$" >/dev/null 2>&1; }
 
@@ -54,10 +44,12 @@ choose() {
 	local above_bottom=$1 title=$2 x y w h mx my mw mh
 	read -r x y w h <<<"$(window_geometry Talvane)"
 	xdotool mousemove $((x + 20)) $((y + 10)) click 1
-	poll 5 "[$label] the Game menu did not open" menu_open
+	wait_until 5 menu_open \
+		|| fail "[$label] the Game menu did not open"
 	read -r mx my mw mh <<<"$(open_menu)"
 	xdotool mousemove $((mx + 20)) $((my + mh - above_bottom)) click 1
-	poll 10 "[$label] no '$title' window" window_up "$title"
+	wait_until 10 window_up "$title" \
+		|| fail "[$label] no '$title' window"
 }
 
 # Destroys the (first) window of this title from another client.
@@ -91,7 +83,7 @@ expect_clean_end() {
 }
 
 run_case() {
-	label=$1
+	label=$(wm_label "$1")
 	local start
 	start_game
 	start=$(date +%s%N)
@@ -100,9 +92,11 @@ run_case() {
 
 	start_game
 	destroy "About Talvane"
-	poll 5 "[$label] the destroyed About window is still listed" window_gone "About Talvane"
+	wait_until 5 window_gone "About Talvane" \
+		|| fail "[$label] the destroyed About window is still listed"
 	destroy "Best Times"
-	poll 5 "[$label] the destroyed Best Times window is still listed" window_gone "Best Times"
+	wait_until 5 window_gone "Best Times" \
+		|| fail "[$label] the destroyed Best Times window is still listed"
 	kill -0 "$PROGRAM_PID" 2>/dev/null || fail "[$label] the game ended with its dialogs"
 	window_up Talvane || fail "[$label] the main window went with its dialogs"
 	start=$(date +%s%N)
@@ -110,17 +104,14 @@ run_case() {
 	expect_clean_end "its dialogs were destroyed and a SIGTERM came" "$start"
 }
 
-start_xvfb
-run_case "no window manager"
-start_openbox
-run_case openbox
-xvfb_cleanup
-XVFB_TMP=$(mktemp -d "${TMPDIR:-/tmp}/talvane-xvfb.XXXXXX")
+# The test's own window manager, which centres every window and refuses every move.
+start_centring() {
+	"$tools" wm >"$XVFB_TMP/centring.log" 2>&1 &
+	XVFB_PIDS+=($!)
+	wait_until 10 grep -qx managing "$XVFB_TMP/centring.log" \
+		|| fail "the test's window manager did not start: $(cat "$XVFB_TMP/centring.log")"
+}
 
-start_xvfb
-wm_log="$XVFB_TMP/wm.log"
-"$tools" wm >"$wm_log" 2>&1 &
-XVFB_PIDS+=($!)
-poll 10 "the test's window manager did not start" grep -qx managing "$wm_log"
-run_case "centring window manager"
+XVFB_WMS="none openbox centring"
+for_each_wm run_case
 echo "ok: windows destroyed by another client close as if closed, and the game ends cleanly"

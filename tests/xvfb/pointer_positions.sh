@@ -23,52 +23,12 @@ for file in "$game" "$tools"; do
 	[ -x "$file" ] || fail "$file is not built"
 done
 need_tools Xvfb xwininfo xdotool import openbox xprop
-PYTHON=""
-for candidate in /usr/bin/python3 python3; do
-	if "$candidate" -c "import PIL" >/dev/null 2>&1; then
-		PYTHON=$candidate
-		break
-	fi
-done
-[ -n "$PYTHON" ] || fail "no Python with Pillow (python3-pil)"
+need_pillow
 
 export HOME="$XVFB_TMP/home"
 export XDG_CONFIG_HOME="$HOME/.config"
 mkdir -p "$XDG_CONFIG_HOME"
 export TALVANE_DISPLAY=sdl TALVANE_AUDIO=record SDL_AUDIODRIVER=dummy
-
-# Polls a command until it succeeds; fails with the message after the given seconds.
-poll() {
-	local seconds=$1 message=$2 i
-	shift 2
-	for i in $(seq 1 $((seconds * 20))); do
-		"$@" && return 0
-		sleep 0.05
-	done
-	fail "$message"
-}
-
-# The main window's client area as the server has it: sets x y w h.
-read_geometry() {
-	read -r x y w h <<<"$(window_geometry Talvane)"
-}
-
-# Waits until the main window's place and size have held for a while.
-settle() {
-	local last="" now steady=0 i
-	for i in $(seq 1 100); do
-		now=$(window_geometry Talvane)
-		if [ "$now" = "$last" ]; then
-			steady=$((steady + 1))
-			[ $steady -ge 4 ] && break
-		else
-			steady=0
-		fi
-		last=$now
-		sleep 0.05
-	done
-	read_geometry
-}
 
 # Screen point of the middle of a tile of the beginner board (10 pixels in from the left and
 # the bottom, tiles 24 pixels square).
@@ -95,6 +55,18 @@ PY
 
 # The digest of one tile (column, row) in a board listing.
 tile_in() { sed -n "$(($3 * 8 + $2 + 1))p" <<<"$1"; }
+
+# Whether a fresh screenshot shows every tile alike (a new game), or the tile (column, row)
+# with the given digest, or without it.
+board_uniform() { [ "$(board | sort -u | wc -l)" -eq 1 ]; }
+tile_is() { [ "$(tile_in "$(board)" "$1" "$2")" = "$3" ]; }
+tile_is_not() { [ "$(tile_in "$(board)" "$1" "$2")" != "$3" ]; }
+
+# Whether a fresh screenshot shows the board of the given digests; the board is in after.
+board_is() {
+	after=$(board)
+	[ "$after"$'\n' = "$1" ]
+}
 
 # True once the board, compared with the given one, differs at the tile.
 tile_changed() {
@@ -132,12 +104,13 @@ check_menu_place() {
 }
 
 run_case() {
-	local label=$1 before after i col want got landed wrong menu_x menu_y
+	local label before after i col want got landed wrong menu_x menu_y
+	label=$(wm_label "$1")
 	rm -f "$XDG_CONFIG_HOME/Talvane"
 	start_program "$game"
 	wait_window Talvane 20
-	settle
-	if [ "$label" = "centring window manager" ]; then
+	read -r x y w h <<<"$(settled_geometry Talvane)"
+	if [ "$WM" = centring ]; then
 		# The window manager put the window in the middle and kept it there.
 		[ "$x" -eq $(((1024 - w) / 2)) ] && [ "$y" -eq $(((768 - h) / 2)) ] \
 			|| fail "[$label] the window is at ($x, $y), not centred"
@@ -147,25 +120,28 @@ run_case() {
 	# A click opens the tile it was made on (the first press of a game never hits a mine).
 	before=$(board)
 	xdotool mousemove "$(tile_x 3)" "$(tile_y 3)" click 1
-	poll 5 "[$label] the clicked tile (3, 3) did not open" tile_changed "$before" 3 3
+	wait_until 5 tile_changed "$before" 3 3 \
+		|| fail "[$label] the clicked tile (3, 3) did not open"
 
 	# A new game, and one flag to know a flag's look.
 	xdotool key ctrl+n
-	poll 5 "[$label] ctrl+N did not start a new game" \
-		test "$(board | sort -u | wc -l)" -eq 1
+	wait_until 5 board_uniform \
+		|| fail "[$label] ctrl+N did not start a new game"
 	before=$(board)
 	local closed
 	closed=$(tile_in "$before" 0 0)
 	xdotool mousemove "$(tile_x 7)" "$(tile_y 7)" click 3
-	poll 5 "[$label] the right-clicked tile (7, 7) shows no flag" tile_changed "$before" 7 7
+	wait_until 5 tile_changed "$before" 7 7 \
+		|| fail "[$label] the right-clicked tile (7, 7) shows no flag"
 	local flag
 	flag=$(tile_in "$(board)" 7 7)
 	# ... taken away again: a flag, a question mark, closed.
 	xdotool mousemove "$(tile_x 7)" "$(tile_y 7)" click 3
-	poll 5 "[$label] no question mark on (7, 7)" \
-		test "$(tile_in "$(board)" 7 7)" != "$flag"
+	wait_until 5 tile_is_not 7 7 "$flag" \
+		|| fail "[$label] no question mark on (7, 7)"
 	xdotool mousemove "$(tile_x 7)" "$(tile_y 7)" click 3
-	poll 5 "[$label] (7, 7) did not close again" test "$(tile_in "$(board)" 7 7)" = "$closed"
+	wait_until 5 tile_is 7 7 "$closed" \
+		|| fail "[$label] (7, 7) did not close again"
 
 	# Ten right-clicks back to back on the first row and the first two tiles of the second.
 	# Under openbox they go one at a time: its click-to-focus grab freezes the pointer at
@@ -176,11 +152,11 @@ run_case() {
 	for i in 0 1 2 3 4 5 6 7 8 9; do
 		steps+=("m:$(tile_x $((i % 8))),$(tile_y $((i / 8)))" d:3 u:3)
 	done
-	if [ "$label" = openbox ]; then
+	if [ "$WM" = openbox ]; then
 		for i in 0 1 2 3 4 5 6 7 8 9; do
 			xdotool mousemove "$(tile_x $((i % 8)))" "$(tile_y $((i / 8)))" click 3
-			poll 5 "[$label] tile ($((i % 8)), $((i / 8))) shows no flag" \
-				test "$(tile_in "$(board)" $((i % 8)) $((i / 8)))" = "$flag"
+			wait_until 5 tile_is $((i % 8)) $((i / 8)) "$flag" \
+				|| fail "[$label] tile ($((i % 8)), $((i / 8))) shows no flag"
 		done
 	else
 		"$tools" input "${steps[@]}" || fail "[$label] could not send the clicks"
@@ -189,11 +165,7 @@ run_case() {
 	for i in $(seq 0 63); do
 		if [ "$i" -lt 10 ]; then want_board+="$flag"$'\n'; else want_board+="$closed"$'\n'; fi
 	done
-	for i in $(seq 1 100); do
-		after=$(board)
-		[ "$after"$'\n' = "$want_board" ] && break
-		sleep 0.05
-	done
+	wait_until 5 board_is "$want_board"
 	landed=0
 	wrong=0
 	for i in $(seq 0 63); do
@@ -217,8 +189,8 @@ run_case() {
 	"$tools" input "m:$(tile_x 3),$(tile_y 5)" d:3 "m:$((x - 30)),$(tile_y 5)" \
 		"m:$((x - 50)),$((y + h + 20))" "m:$(tile_x 5),$(tile_y 0)" u:3 \
 		|| fail "[$label] could not drag"
-	poll 5 "[$label] the drag back into the window did not mark (5, 0)" \
-		test "$(tile_in "$(board)" 5 0)" != "$flag"
+	wait_until 5 tile_is_not 5 0 "$flag" \
+		|| fail "[$label] the drag back into the window did not mark (5, 0)"
 	after=$(board)
 	for i in $(seq 0 63); do
 		[ "$i" -eq 5 ] && continue
@@ -231,47 +203,47 @@ run_case() {
 	menu_x=$((x + 20))
 	menu_y=$((y + 10))
 	"$tools" input "m:$menu_x,$menu_y" d:1 || fail "[$label] could not press on the menu bar"
-	poll 5 "[$label] the Game menu did not open" menu_open
+	wait_until 5 menu_open \
+		|| fail "[$label] the Game menu did not open"
 	check_menu_place "$label"
 	local mx my mw mh
 	read -r mx my mw mh <<<"$(menus | head -n 1)"
 	"$tools" input "m:$((mx + 20)),$((my + mh / 2))" "m:$((mx + 20)),$((my + mh - 16))" u:1 \
 		|| fail "[$label] could not release on the menu"
-	poll 5 "[$label] the released-on item did not open the About window" window_up "About Talvane"
-	poll 5 "[$label] the menu stayed open" menu_closed
+	wait_until 5 window_up "About Talvane" \
+		|| fail "[$label] the released-on item did not open the About window"
+	wait_until 5 menu_closed \
+		|| fail "[$label] the menu stayed open"
 	# A click anywhere on it closes it.
 	local ax ay aw ah
 	read -r ax ay aw ah <<<"$(window_geometry "About Talvane")"
 	xdotool mousemove $((ax + aw / 2)) $((ay + ah / 2)) click 1
-	poll 5 "[$label] a click did not close the About window" eval '! window_up "About Talvane"'
+	wait_until 5 eval '! window_up "About Talvane"' \
+		|| fail "[$label] a click did not close the About window"
 
 	# Two clicks: one opens the menu, one on "High Scores…", the item above the last.
 	xdotool mousemove "$menu_x" "$menu_y" click 1
-	poll 5 "[$label] the Game menu did not open on a click" menu_open
+	wait_until 5 menu_open \
+		|| fail "[$label] the Game menu did not open on a click"
 	check_menu_place "$label"
 	read -r mx my mw mh <<<"$(menus | head -n 1)"
 	xdotool mousemove $((mx + 20)) $((my + mh - 47)) click 1
-	poll 5 "[$label] the clicked item did not open the Best Times window" window_up "Best Times"
+	wait_until 5 window_up "Best Times" \
+		|| fail "[$label] the clicked item did not open the Best Times window"
 	echo "pointer_positions [$label]: the Game menu opened at ($mx, $my) and both items were taken"
 
 	kill "$PROGRAM_PID" 2>/dev/null
 	wait "$PROGRAM_PID" 2>/dev/null
 }
 
-start_xvfb
-run_case "no window manager"
-start_openbox
-run_case openbox
-xvfb_cleanup
-XVFB_TMP=$(mktemp -d "${TMPDIR:-/tmp}/talvane-xvfb.XXXXXX")
-export HOME="$XVFB_TMP/home"
-export XDG_CONFIG_HOME="$HOME/.config"
-mkdir -p "$XDG_CONFIG_HOME"
+# The test's own window manager, which centres every window and refuses every move.
+start_centring() {
+	"$tools" wm >"$XVFB_TMP/centring.log" 2>&1 &
+	XVFB_PIDS+=($!)
+	wait_until 10 grep -qx managing "$XVFB_TMP/centring.log" \
+		|| fail "the test's window manager did not start: $(cat "$XVFB_TMP/centring.log")"
+}
 
-start_xvfb
-wm_log="$XVFB_TMP/wm.log"
-"$tools" wm >"$wm_log" 2>&1 &
-XVFB_PIDS+=($!)
-poll 10 "the test's window manager did not start" grep -qx managing "$wm_log"
-run_case "centring window manager"
+XVFB_WMS="none openbox centring"
+for_each_wm run_case
 echo "ok: the pointer acts where its events were, and the windows are where the server says"

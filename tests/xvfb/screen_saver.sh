@@ -20,16 +20,17 @@ export XDG_CONFIG_HOME="$HOME/.config"
 mkdir -p "$XDG_CONFIG_HOME"
 export TALVANE_DISPLAY=sdl TALVANE_AUDIO=record SDL_AUDIODRIVER=dummy
 
-start_xvfb
-for desktop in "no window manager" openbox; do
-	[ "$desktop" = openbox ] && start_openbox
+run_case() {
+	local label
+	label=$(wm_label "$1")
 	start_program "$game"
 	wait_window Talvane 20
 	state=$("$tools" screensaver 1 10) \
-		|| fail "[$desktop] the screen saver did not come on while the game ran ($state)"
-	kill -0 "$PROGRAM_PID" 2>/dev/null || fail "[$desktop] the game ended meanwhile"
-	echo "screen_saver [$desktop]: $state"
-	kill "$PROGRAM_PID"
-	wait "$PROGRAM_PID" 2>/dev/null
-done
+		|| fail "[$label] the screen saver did not come on while the game ran ($state)"
+	running "$PROGRAM_PID" || fail "[$label] the game ended meanwhile"
+	echo "screen_saver [$label]: $state"
+	stop_program
+}
+
+for_each_wm run_case
 echo "ok: the screen saver comes on while the game runs"
