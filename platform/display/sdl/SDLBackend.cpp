@@ -60,7 +60,7 @@ BPrivate::SDLBackend::Open(BString* failure)
 	SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 	// Signals keep their ordinary meaning instead of becoming SDL_QUIT events.
 	SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-	// A puzzle left open must let the screen blank and lock; SDL holds the screen saver off
+	// A program left open must let the screen blank and lock; SDL holds the screen saver off
 	// by default.
 	SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 	// Our frames are CPU pixels already: blitting them straight to the window starts three
