@@ -1035,9 +1035,10 @@ struct RowBlend {
 };
 
 
-// A row of source pixels one for one onto the target.
-void
-BlitUnscaled(uint32* dst, const uint32* src, int32 count, const RowBlend& blend)
+// A row of source pixels one for one onto the target. Both row blits stay inlined in the
+// row loop, as they were written there: a tile's rows are short.
+[[gnu::always_inline]] inline void
+BlitUnscaled(uint32* dst, const uint32* src, int32 count, RowBlend blend)
 {
 	switch (blend.mode) {
 		case B_OP_COPY:
@@ -1061,9 +1062,9 @@ BlitUnscaled(uint32* dst, const uint32* src, int32 count, const RowBlend& blend)
 
 
 // A row sampled along the walk, each target pixel from the source column under its centre.
-void
+[[gnu::always_inline]] inline void
 BlitScaled(uint32* dst, const uint32* srcRow, int32 count, const ColumnWalk& walk,
-	int32 lastColumn, const RowBlend& blend)
+	int32 lastColumn, RowBlend blend)
 {
 	switch (blend.mode) {
 		case B_OP_COPY:
