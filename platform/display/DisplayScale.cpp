@@ -74,4 +74,15 @@ DisplayScaleFromEnvironment(const char* resources)
 	return ParseDisplayScale(ProgramEnvironment("SCALE"), getenv("GDK_SCALE"), resources);
 }
 
+int32
+LargestFittingScale(int32 scale, int32 screenWidth, int32 screenHeight, int32 width,
+	int32 height)
+{
+	for (; scale > 1; scale--) {
+		if (width <= screenWidth / scale && height <= screenHeight / scale)
+			return scale;
+	}
+	return 1;
+}
+
 }	// namespace BPrivate

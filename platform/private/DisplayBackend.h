@@ -83,9 +83,16 @@ public:
 	virtual	void			ActivateSurface(surface_id surface) = 0;
 
 	// Screen pixels per unit along each axis, from 1 to kMaxDisplayScale; set when the
-	// display opens. A display that changes it (windows gone to a denser screen) then sends
-	// every window B_SCREEN_CHANGED, and each draws itself again at the new scale.
+	// display opens (LowerScaleToFit may lower it before the first surface). A display that
+	// changes it (windows gone to a denser screen) then sends every window
+	// B_SCREEN_CHANGED, and each draws itself again at the new scale.
 	virtual	int32			Scale() { return 1; }
+	// Lowers the scale to the largest (down to 1) at which a window of width x height units
+	// fits the screen, as long as the display has no surface: those have pixels at the scale
+	// they were made at. Never raises it. True when it changed. (The Wayland display, whose
+	// scale follows the outputs, keeps this default.)
+	virtual	bool			LowerScaleToFit(int32 width, int32 height)
+								{ (void)width; (void)height; return false; }
 
 	// Hands rectangles (window pixel coordinates, inclusive) of a window's backing store
 	// (B_RGBA32, width x height, in pixels) to the display. Copies them and returns at once; never

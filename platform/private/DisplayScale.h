@@ -18,6 +18,11 @@ int32 ParseDisplayScale(const char* programScale, const char* gdkScale,
 // variable (ProgramEnvironment("SCALE"), see ProgramIdentity.h).
 int32 DisplayScaleFromEnvironment(const char* resources);
 
+// The largest scale from 1 to scale at which a window of width x height units fits a screen
+// of screenWidth x screenHeight pixels; 1 when none does.
+int32 LargestFittingScale(int32 scale, int32 screenWidth, int32 screenHeight, int32 width,
+	int32 height);
+
 }	// namespace BPrivate
 
 #endif	// _PRIVATE_DISPLAY_SCALE_H

@@ -7,6 +7,7 @@
 #include <InterfaceDefs.h>
 #include <OS.h>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -58,6 +59,7 @@ public:
 								int32 count);
 	virtual	BRect			ScreenFrame();
 	virtual	int32			Scale();
+	virtual	bool			LowerScaleToFit(int32 width, int32 height);
 	virtual	BString			ClipboardText();
 	virtual	void			SetClipboardText(const char* text);
 
@@ -146,7 +148,7 @@ private:
 			surface_id		fNextId;
 			int32			fWidth;
 			int32			fHeight;
-			int32			fScale;
+			std::atomic<int32> fScale;	// written under fLock, and only while no surface exists
 			BString			fClipboard;
 			uint32			fHeldModifiers;
 			uint32			fButtons;

@@ -5,6 +5,8 @@
 #include <Message.h>
 #include <Point.h>
 
+#include <atomic>
+
 namespace BPrivate {
 
 // Builds the pointer and key messages of the display contract (see DisplayBackend.h). Both
@@ -41,7 +43,7 @@ private:
 	static	BMessage		_Begin(uint32 what, surface_id surface, uint32 modifiers);
 			BPoint			_Logical(BPoint pixels) const;
 
-			int32			fScale;
+			std::atomic<int32> fScale;
 };
 
 }	// namespace BPrivate

@@ -5,6 +5,8 @@
 #include <Point.h>
 #include <Rect.h>
 
+#include <atomic>
+
 namespace BPrivate {
 
 // Builds the window messages of the display contract (see DisplayBackend.h), beside the
@@ -39,7 +41,7 @@ private:
 	static	BMessage		_Begin(uint32 what);
 			float			_Units(int32 pixels) const;
 
-			int32			fScale;
+			std::atomic<int32> fScale;
 };
 
 }	// namespace BPrivate

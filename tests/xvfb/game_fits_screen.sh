@@ -27,7 +27,8 @@ start_game() {
 	export XDG_CONFIG_HOME="$XVFB_TMP/config-$RANDOM"
 	mkdir -p "$XDG_CONFIG_HOME"
 	"$writer" "$XDG_CONFIG_HOME/Talvane" "$@" || fail "[$label] cannot write the settings"
-	start_program env TALVANE_DISPLAY=sdl TALVANE_AUDIO=record SDL_AUDIODRIVER=dummy "$game"
+	start_program env TALVANE_DISPLAY=sdl TALVANE_AUDIO=record SDL_AUDIODRIVER=dummy \
+		${GAME_SCALE:+TALVANE_SCALE=$GAME_SCALE} "$game"
 	wait_window Talvane 20
 }
 
@@ -54,9 +55,10 @@ expect_on_screen() {
 	[ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le $SCREEN_W ] \
 		&& [ $((y + h)) -le $SCREEN_H ] \
 		|| fail "[$label] window at $x,$y ${w}x${h} leaves the $SCREEN_W x $SCREEN_H screen"
-	# Drawn: the panel shows in the margins below the field and right of the menus.
+	# Drawn: the panel shows in the margins below the field and right of the menus (30 units
+	# down, below the menu bar).
 	expect_pixels "$((x + 3)),$((y + h - 3)),$PANEL" "$((x + w - 3)),$((y + h - 3)),$PANEL" \
-		"$((x + w - 3)),$((y + 30)),$PANEL"
+		"$((x + w - 3)),$((y + 30 * ${GAME_SCALE:-1})),$PANEL"
 	echo "ok: [$label] window at $x,$y ${w}x${h}"
 	stop_program
 }
@@ -96,4 +98,9 @@ SCREEN_W=320 SCREEN_H=200
 start_xvfb 320x200
 check "320 x 200: Beginner" - level=0
 check "320 x 200: Large at Expert" 260 theme=Large level=2
+# A scale at which even the smallest tiles leave the screen (Expert at 4 on 1024 x 768, a
+# 256 x 192 screen in units): the game opens at 3, with 30 tiles of 10 units.
+SCREEN_W=1024 SCREEN_H=768
+start_xvfb 1024x768
+GAME_SCALE=4 check "1024 x 768 at scale 4: Expert" 960 level=2
 echo "game_fits_screen: every window on the screen"

@@ -272,6 +272,20 @@ HeadlessDisplay::Scale()
 }
 
 
+bool
+HeadlessDisplay::LowerScaleToFit(int32 width, int32 height)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	int32 scale = LargestFittingScale(fScale, fWidth, fHeight, width, height);
+	if (!fSurfaces.empty() || scale == fScale)
+		return false;
+	fScale = scale;
+	fInput.SetScale(scale);
+	fWindowMessages.SetScale(scale);
+	return true;
+}
+
+
 BRect
 HeadlessDisplay::_UnitFrame() const
 {

@@ -59,6 +59,7 @@ public:
 	virtual	bool			WaitForScreen(bigtime_t timeout) override;
 	virtual	BRect			ScreenFrame() override;
 	virtual	int32			Scale() override { return fScale; }
+	virtual	bool			LowerScaleToFit(int32 width, int32 height) override;
 	virtual	BString			ClipboardText() override;
 	virtual	void			SetClipboardText(const char* text) override;
 
@@ -103,6 +104,8 @@ private:
 			void			RefuseLoans(SDLSurface& surface);
 			SDL_Renderer*	CreateRendererFor(SDL_Window* window);
 			void			RefreshScreenFrame();
+			// Under fLock.
+			void			ScreenFrameFromPixels();
 			void			TearDown();
 
 	// main thread: events
@@ -162,8 +165,10 @@ private:
 			surface_id		fNextID = 1;
 			std::deque<Request> fRequests;
 			BRect			fScreenFrame;
-			// Screen pixels per unit: set by Open(), before any other thread asks.
-			int32			fScale = 1;
+			SDL_Rect		fScreenPixels = {0, 0, 0, 0};
+			// Screen pixels per unit: set by Open(), before any other thread asks, and
+			// lowered under fLock only while no surface exists.
+			std::atomic<int32> fScale{1};
 			bool			fOpen = false;
 			bool			fRunning = false;
 

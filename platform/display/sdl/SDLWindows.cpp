@@ -4,6 +4,7 @@
 #include "X11Desktop.h"
 #include "X11Events.h"
 
+#include <DisplayScale.h>
 #include <GraphicsDefs.h>
 #include <InterfaceDefs.h>
 #include <Looper.h>
@@ -579,9 +580,34 @@ BPrivate::SDLBackend::RefreshScreenFrame()
 	if (SDL_GetDisplayBounds(0, &bounds) != 0)
 		return;
 	std::lock_guard<std::mutex> locker(fLock);
-	// In units: a program places its windows on the screen it would have at one pixel each.
+	fScreenPixels = bounds;
+	ScreenFrameFromPixels();
+}
+
+
+// In units: a program places its windows on the screen it would have at one pixel each.
+void
+BPrivate::SDLBackend::ScreenFrameFromPixels()
+{
+	const SDL_Rect& bounds = fScreenPixels;
 	fScreenFrame = BRect(bounds.x / fScale, bounds.y / fScale,
 		(bounds.x + bounds.w) / fScale - 1, (bounds.y + bounds.h) / fScale - 1);
+}
+
+
+bool
+BPrivate::SDLBackend::LowerScaleToFit(int32 width, int32 height)
+{
+	std::lock_guard<std::mutex> locker(fLock);
+	int32 scale = LargestFittingScale(fScale, fScreenPixels.w, fScreenPixels.h, width,
+		height);
+	if (!fOpen || !fSurfaces.empty() || scale == fScale)
+		return false;
+	fScale = scale;
+	fInput.SetScale(scale);
+	fWindowMessages.SetScale(scale);
+	ScreenFrameFromPixels();
+	return true;
 }
 
 

@@ -61,3 +61,29 @@ TEST(DisplayScaleTest, ChoosesTheFirstValidSourceAndRoundsTheDpiHalfDown)
 		EXPECT_EQ(ParseDisplayScale(c.talvane, c.gdk, c.resources), c.expected);
 	}
 }
+
+
+TEST(DisplayScaleTest, LowersToTheLargestScaleAtWhichAWindowFits)
+{
+	struct FitCase {
+		int32 scale, screenWidth, screenHeight, width, height, expected;
+	};
+	const FitCase kFits[] = {
+		{4, 1024, 768, 256, 192, 4},	// exactly the screen
+		{4, 1024, 768, 257, 192, 3},
+		{4, 1024, 768, 256, 193, 3},
+		{4, 1024, 768, 400, 300, 2},
+		{3, 640, 480, 260, 200, 2},
+		{2, 640, 480, 321, 100, 1},
+		{4, 320, 200, 2000, 2000, 1},	// nothing fits: 1, never 0
+		{1, 1024, 768, 2000, 2000, 1},
+		{2, 1024, 768, 10, 10, 2},		// never raised
+		{4, 0, 0, 10, 10, 1},
+	};
+	for (const FitCase& c : kFits) {
+		SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at "
+			<< c.scale << " on " << c.screenWidth << " x " << c.screenHeight);
+		EXPECT_EQ(BPrivate::LargestFittingScale(c.scale, c.screenWidth, c.screenHeight, c.width,
+			c.height), c.expected);
+	}
+}
