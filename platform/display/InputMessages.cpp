@@ -1,7 +1,9 @@
 #include <InputMessages.h>
 
 #include <AppDefs.h>
+#include <InterfaceDefs.h>
 #include <OS.h>
+#include <Utf8.h>
 
 #include <algorithm>
 #include <cmath>
@@ -79,4 +81,33 @@ BPrivate::InputMessageBuilder::_Logical(BPoint pixels) const
 		return pixels;
 	// Whole units, so that a position stays on one pixel of the window's own coordinates.
 	return BPoint(std::floor(pixels.x / fScale), std::floor(pixels.y / fScale));
+}
+
+
+void
+BPrivate::SplitKeyText(const char* text, BString* first, int32* rawChar, BString* rest)
+{
+	Utf8::ForEachChar(text, [&](const BString& character, uint32 codePoint) {
+		if (codePoint < 0x20 || codePoint == 0x7f)
+			return;
+		if (first->IsEmpty()) {
+			*first = character;
+			if (*rawChar == 0)
+				*rawChar = static_cast<int32>(codePoint);
+		} else
+			*rest << character;
+	});
+}
+
+
+BString
+BPrivate::CharacterKeyBytes(int32 character, uint32 modifiers)
+{
+	BString bytes;
+	if (character == 0)
+		return bytes;
+	if ((modifiers & B_SHIFT_KEY) != 0 && character >= 'a' && character <= 'z')
+		character -= 'a' - 'A';
+	Utf8::Append(&bytes, static_cast<uint32>(character));
+	return bytes;
 }

@@ -4,6 +4,7 @@
 #include <DisplayBackend.h>
 #include <Message.h>
 #include <Point.h>
+#include <String.h>
 
 #include <atomic>
 
@@ -45,6 +46,15 @@ private:
 
 			std::atomic<int32> fScale;
 };
+
+// Text typed with one key, as every display splits it: its first character goes into the
+// key's own message (and is its rawChar when the key has no character of its own, as keypad
+// digits do); the rest, from an input method or a Compose sequence, follows as key downs of
+// their own. Control characters are keys, not text.
+void SplitKeyText(const char* text, BString* first, int32* rawChar, BString* rest);
+
+// What a key that typed no text sends: its character, upper-cased with Shift, or nothing.
+BString CharacterKeyBytes(int32 character, uint32 modifiers);
 
 }	// namespace BPrivate
 

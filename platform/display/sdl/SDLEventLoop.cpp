@@ -388,17 +388,7 @@ BPrivate::SDLBackend::HandleKey(const SDL_KeyboardEvent& event, const char* text
 		// Shortcuts keep the key's own character, whatever text came with them.
 		bool shortcut = (modifierState & (B_COMMAND_KEY | B_CONTROL_KEY)) != 0;
 		if (down && text != nullptr && text[0] != '\0' && !shortcut) {
-			bool first = true;
-			Utf8::ForEachChar(text, [&](const BString& character, uint32 codePoint) {
-				if (first) {
-					bytes = character;
-					// Keypad digits and the like have no character of their own.
-					if (rawChar == 0)
-						rawChar = static_cast<int32>(codePoint);
-				} else
-					rest << character;
-				first = false;
-			});
+			SplitKeyText(text, &bytes, &rawChar, &rest);
 		}
 		if (bytes.IsEmpty())
 			bytes = KeyBytesWithoutText(key, modifierState);

@@ -1,5 +1,6 @@
 #include "SDLInput.h"
 
+#include <InputMessages.h>
 #include <InterfaceDefs.h>
 #include <Utf8.h>
 
@@ -155,11 +156,5 @@ BPrivate::KeyBytesWithoutText(SDL_Keycode key, uint32 modifiers)
 	BString bytes;
 	if (SpecialKeyBytes(key, &bytes))
 		return bytes;
-	int32 character = PrintableKeyChar(key);
-	if (character == 0)
-		return bytes;
-	if ((modifiers & B_SHIFT_KEY) != 0 && character >= 'a' && character <= 'z')
-		character -= 'a' - 'A';
-	Utf8::Append(&bytes, static_cast<uint32>(character));
-	return bytes;
+	return CharacterKeyBytes(PrintableKeyChar(key), modifiers);
 }

@@ -674,18 +674,7 @@ BPrivate::WaylandBackend::SendKey(xkb_keysym_t keysym, uint32 keycode, bool down
 					xkb_state_key_get_utf8(fKeyState, keycode, text, sizeof(text));
 					break;
 			}
-			bool first = true;
-			Utf8::ForEachChar(text, [&](const BString& character, uint32 codePoint) {
-				if (codePoint < 0x20 || codePoint == 0x7f)
-					return;
-				if (first) {
-					bytes = character;
-					if (rawChar == 0)
-						rawChar = static_cast<int32>(codePoint);
-				} else
-					rest << character;
-				first = false;
-			});
+			SplitKeyText(text, &bytes, &rawChar, &rest);
 		}
 		if (bytes.IsEmpty())
 			bytes = KeyBytesWithoutText(unshifted, modifierState);

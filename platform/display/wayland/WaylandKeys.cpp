@@ -1,5 +1,6 @@
 #include "WaylandKeys.h"
 
+#include <InputMessages.h>
 #include <InterfaceDefs.h>
 #include <Utf8.h>
 
@@ -106,13 +107,7 @@ BPrivate::KeyBytesWithoutText(xkb_keysym_t unshifted, uint32 modifiers)
 	BString bytes;
 	if (SpecialKeyBytes(unshifted, &bytes))
 		return bytes;
-	int32 character = PrintableKeyChar(unshifted);
-	if (character == 0)
-		return bytes;
-	if ((modifiers & B_SHIFT_KEY) != 0 && character >= 'a' && character <= 'z')
-		character -= 'a' - 'A';
-	Utf8::Append(&bytes, static_cast<uint32>(character));
-	return bytes;
+	return CharacterKeyBytes(PrintableKeyChar(unshifted), modifiers);
 }
 
 
