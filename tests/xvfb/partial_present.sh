@@ -28,7 +28,9 @@ run_once() {
 	RUN=$1
 	[ "$RUN" = none ] && RUN=plain
 	mkdir -p "$XVFB_TMP/$RUN"
-	start_program env TALVANE_DISPLAY=sdl "$program" "$XVFB_TMP/$RUN" 30
+	# The program's own time limit only keeps a lost run from staying behind; the script ends
+	# it before then, and a loaded machine takes longer than a quiet one to get through.
+	start_program env TALVANE_DISPLAY=sdl "$program" "$XVFB_TMP/$RUN" 180
 	wait_window PartialPresent 20
 	expect_geometry PartialPresent "100 100 300 200" 10
 	expect_pixels "100,100,$GREY" "399,299,$GREY" "250,200,$GREY"
