@@ -189,6 +189,25 @@ window_shown() {
 	return 1
 }
 
+# True while a window of this exact name is mapped (whether or not the program still runs).
+window_up() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# The mapped override-redirect windows, the program's open menus (not the 1 x 1 one openbox
+# keeps off the screen): "x y w h" each, one a line.
+open_menus() {
+	local id info
+	for id in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ { print $1 }'); do
+		info=$(xwininfo -id "$id" 2>/dev/null)
+		grep -q 'Override Redirect State: yes' <<<"$info" || continue
+		grep -q 'Map State: IsViewable' <<<"$info" || continue
+		awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+			/Width:/ { w = $2 } /Height:/ { h = $2 }
+			END { if (w > 1 && h > 1) print x, y, w, h }' <<<"$info"
+	done
+}
+menu_open() { [ -n "$(open_menus)" ]; }
+menu_closed() { [ -z "$(open_menus)" ]; }
+
 # Waits until a window with this exact name is mapped; fails after the given seconds.
 wait_window() {
 	wait_until "$2" window_shown "$1" || fail "no window '$1' after $2 s"

@@ -21,22 +21,7 @@ need_tools Xvfb xwininfo xdotool openbox xprop
 
 export TALVANE_DISPLAY=sdl TALVANE_AUDIO=record SDL_AUDIODRIVER=dummy
 
-window_up() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 window_gone() { ! xdotool search --name "^$1\$" >/dev/null 2>&1; }
-
-# The mapped override-redirect window of the open menu (not openbox's 1 x 1 one): "x y w h".
-open_menu() {
-	local id info
-	for id in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ { print $1 }'); do
-		info=$(xwininfo -id "$id" 2>/dev/null)
-		grep -q 'Override Redirect State: yes' <<<"$info" || continue
-		grep -q 'Map State: IsViewable' <<<"$info" || continue
-		awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-			/Width:/ { w = $2 } /Height:/ { h = $2 }
-			END { if (w > 1 && h > 1) print x, y, w, h }' <<<"$info"
-	done
-}
-menu_open() { [ -n "$(open_menu)" ]; }
 
 # Chooses an item of the Game menu, given by its distance from the menu's bottom, and waits
 # for the window it opens.
@@ -46,7 +31,7 @@ choose() {
 	xdotool mousemove $((x + 20)) $((y + 10)) click 1
 	wait_until 5 menu_open \
 		|| fail "[$label] the Game menu did not open"
-	read -r mx my mw mh <<<"$(open_menu)"
+	read -r mx my mw mh <<<"$(open_menus | head -n 1)"
 	xdotool mousemove $((mx + 20)) $((my + mh - above_bottom)) click 1
 	wait_until 10 window_up "$title" \
 		|| fail "[$label] no '$title' window"

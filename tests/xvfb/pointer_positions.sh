@@ -75,28 +75,11 @@ tile_changed() {
 	[ "$(tile_in "$now" "$2" "$3")" != "$(tile_in "$1" "$2" "$3")" ]
 }
 
-# The mapped override-redirect windows (our open menus; not the 1 x 1 one openbox keeps off
-# the screen): "x y w h" each.
-menus() {
-	local id info
-	for id in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ { print $1 }'); do
-		info=$(xwininfo -id "$id" 2>/dev/null)
-		grep -q 'Override Redirect State: yes' <<<"$info" || continue
-		grep -q 'Map State: IsViewable' <<<"$info" || continue
-		awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-			/Width:/ { w = $2 } /Height:/ { h = $2 }
-			END { if (w > 1 && h > 1) print x, y, w, h }' <<<"$info"
-	done
-}
-
-menu_open() { [ -n "$(menus)" ]; }
-menu_closed() { [ -z "$(menus)" ]; }
-window_up() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 # The Game menu must open just below its title, the bar's first item, at the window's left.
 check_menu_place() {
 	local label=$1 mx my mw mh
-	read -r mx my mw mh <<<"$(menus | head -n 1)"
+	read -r mx my mw mh <<<"$(open_menus | head -n 1)"
 	if [ $((mx - x)) -lt -2 ] || [ $((mx - x)) -gt 12 ] || [ $((my - y)) -lt 10 ] \
 		|| [ $((my - y)) -gt 40 ]; then
 		fail "[$label] the Game menu opened at ($mx, $my), the window is at ($x, $y)"
@@ -207,7 +190,7 @@ run_case() {
 		|| fail "[$label] the Game menu did not open"
 	check_menu_place "$label"
 	local mx my mw mh
-	read -r mx my mw mh <<<"$(menus | head -n 1)"
+	read -r mx my mw mh <<<"$(open_menus | head -n 1)"
 	"$tools" input "m:$((mx + 20)),$((my + mh / 2))" "m:$((mx + 20)),$((my + mh - 16))" u:1 \
 		|| fail "[$label] could not release on the menu"
 	wait_until 5 window_up "About Talvane" \
@@ -226,7 +209,7 @@ run_case() {
 	wait_until 5 menu_open \
 		|| fail "[$label] the Game menu did not open on a click"
 	check_menu_place "$label"
-	read -r mx my mw mh <<<"$(menus | head -n 1)"
+	read -r mx my mw mh <<<"$(open_menus | head -n 1)"
 	xdotool mousemove $((mx + 20)) $((my + mh - 47)) click 1
 	wait_until 5 window_up "Best Times" \
 		|| fail "[$label] the clicked item did not open the Best Times window"
